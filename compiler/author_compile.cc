@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/line_index.h"
+#include "compiler/line_audit.h"
 #include "compiler/reading_on.h"
 #include "compiler/source_lines.h"
 #include "model/diagnostic_codes.h"
@@ -71,6 +72,25 @@ void AddCurveFaults(const Scenario& with_plan, const AuthorTexts& texts,
   }
 }
 
+// What the files hold other than each line says, told at the lines, and
+// a reserved value already taken told at the line of the object in cell 1.
+// Only for a reading that went through both texts: after a line that
+// stopped it, the cells hold what was read up to there.
+void TellAtTheirLines(const Scenario& s, const std::vector<LineRecord>& lines,
+                      std::vector<Diagnostic>& all) {
+  for (Diagnostic& d : all) {
+    if ((d.code == kReservedCodeTaken || d.code == kReservedCheckTaken) &&
+        d.site.line == 0) {
+      if (auto site = LineOfObjectIn(lines, s, 1)) {
+        d.site = *site;
+        d.position = 0;
+      }
+    }
+  }
+  if (s.codice_errore != 0 && StopsTheReading(s.codice_errore)) return;
+  for (Diagnostic& d : AuditLines(s, lines)) PlaceByLine(all, std::move(d));
+}
+
 }  // namespace
 
 AuthorCompile CompileAuthorTexts(const AuthorTexts& texts,
@@ -80,10 +100,14 @@ AuthorCompile CompileAuthorTexts(const AuthorTexts& texts,
                            texts.train_file};
   Scenario& s = result.scenario;
   SetIdentity(s, texts.identity, sources);
+  std::vector<LineRecord> lines;
+  if (options.diagnose) s.lines_read = &lines;
   result.outcome = CompileScenario(s, options.scrivi_linea, sources);
+  s.lines_read = nullptr;
   if (!options.diagnose) return result;
 
   ReadingOn all = ReadOn(s, sources);
+  TellAtTheirLines(s, lines, all.diagnostics);
   // Without the plan the curve lines are passed over, and the files hold
   // what was read without them; the curves' faults are still reported, as
   // what they are.

@@ -7,6 +7,7 @@
 #include "model/cell_units.h"
 #include "model/curve_classes.h"
 #include "model/diagnostic_codes.h"
+#include "model/line_rules.h"
 #include "model/placement.h"
 #include "model/rounding.h"
 
@@ -15,12 +16,9 @@ namespace {
 
 constexpr int kGeneralCommentReads = 10;
 constexpr int kBodyCommentReads = 2;
-constexpr Long kRangeMargin = 100;  // metres, the range check's margin
 constexpr int64_t kMaxPlanCursor = 1000000;
 constexpr Long kCodeCountFour = 4;
 constexpr Long kCodeCountNine = 9;
-
-bool OnCell(int64_t p) { return p % kCellLength == 0; }
 
 }  // namespace
 
@@ -89,7 +87,10 @@ Flow RouteParser::GeneralLine() {
   for (const SourceLine& line : LinesOf(Phase::kRouteGeneral)) {
     run(Names(line, key_.text), [&] {
       CheckGlued(line);
-      return General(line);
+      LineValues values;
+      const Flow flow = General(line, values);
+      Keep(line, values, flow);
+      return flow;
     });
   }
   if (run.flow() == Flow::kContinue) {
@@ -99,7 +100,7 @@ Flow RouteParser::GeneralLine() {
   return run.flow();
 }
 
-Flow RouteParser::General(const SourceLine& line) {
+Flow RouteParser::General(const SourceLine& line, LineValues& v) {
   // Each general value is given once; a second line silently wins.
   if (!general_seen_.insert(line.kind).second) {
     Warn(kRepeatedLine, key_, std::string(line.spellings[0]));
@@ -107,34 +108,34 @@ Flow RouteParser::General(const SourceLine& line) {
   Voce& backgrounds = s_.voci[kRouteSlot];
   switch (line.kind) {
     case LineKind::kRouteLength:
-      return RouteLength(line);
+      return RouteLength(line, v);
     case LineKind::kReferenceThree:
     case LineKind::kReferenceTwo:
     case LineKind::kReferenceOne:
-      return Reference(line, ReferenceSlotOf(line.kind));
+      return Reference(line, v, ReferenceSlotOf(line.kind));
     case LineKind::kBackgroundOne:
-      return Field(line, &(backgrounds.*general_record::kBackgroundOne));
+      return Field(line, v, &(backgrounds.*general_record::kBackgroundOne));
     case LineKind::kBackgroundTwo:
-      return Field(line, &(backgrounds.*general_record::kBackgroundTwo));
+      return Field(line, v, &(backgrounds.*general_record::kBackgroundTwo));
     case LineKind::kBackgroundThree:
-      return Field(line, &(backgrounds.*general_record::kBackgroundThree));
+      return Field(line, v, &(backgrounds.*general_record::kBackgroundThree));
     case LineKind::kCabSignals:
-      return CabSignals(line);
+      return CabSignals(line, v);
     default:
       return Flow::kContinue;
   }
 }
 
-Flow RouteParser::RouteLength(const SourceLine& line) {
-  Long length = 0;
-  if (!Read(line.fields[0], &length)) return Flow::kFault;
+Flow RouteParser::RouteLength(const SourceLine& line, LineValues& v) {
+  if (!ReadFields(line.fields, &v)) return Flow::kFault;
+  const Long length = v.value;
+  const SourceField& field = line.fields.front();
   s_.voci[kTrainSlot].*general_record::kRouteLength = length;
-  if (length > line.fields[0].max) return StopAt(kRouteTooLong, last_);
+  if (length > field.max) return StopAt(kRouteTooLong, last_);
   // A negative length gives no route to drive: refused as a value beyond
   // its field.
-  if (length < line.fields[0].min) {
-    return Fault(ErrorSite::Fault::kBeyondField, last_, &line.fields[0],
-                 length);
+  if (length < field.min) {
+    return Fault(ErrorSite::Fault::kBeyondField, last_, &field, length);
   }
   s_.lunghezza_estesa = length + kRouteExtension;
   s_.n_celle = static_cast<Long>(
@@ -146,16 +147,27 @@ Flow RouteParser::RouteLength(const SourceLine& line) {
   return Flow::kContinue;
 }
 
-Flow RouteParser::Reference(const SourceLine& line, int slot) {
-  Voce& v = s_.voci[slot];
-  if (!Read(line.fields[0], &v.inizio)) return Flow::kFault;
-  ErrorSite inizio = Site(last_);
-  inizio.field = RefOf(line.fields[0]);
-  if (!Read(line.fields[1], &v.fine)) return Flow::kFault;
-  ErrorSite fine = Site(last_);
-  fine.field = RefOf(line.fields[1]);
-  if (!Read(line.fields[2], &v.progressiva)) return Flow::kFault;
-  references_.push_back({slot, v.inizio, v.fine, v.progressiva, inizio, fine});
+Flow RouteParser::Reference(const SourceLine& line, LineValues& v, int slot) {
+  // Each value goes into the record as soon as it is read: a fault in a
+  // later field leaves the earlier ones stored.
+  Voce& record = s_.voci[slot];
+  ErrorSite inizio;
+  ErrorSite fine;
+  for (const SourceField& field : line.fields) {
+    if (!ReadFields({&field, 1}, &v)) return Flow::kFault;
+    ErrorSite site = Site(last_);
+    site.field = RefOf(field);
+    if (field.number == &LineValues::progressiva) {
+      record.inizio = v.progressiva;
+      inizio = site;
+    } else if (field.number == &LineValues::km) {
+      record.fine = v.km;
+      fine = site;
+    } else {
+      record.progressiva = v.flag;
+    }
+  }
+  references_.push_back({slot, v.progressiva, v.km, v.flag, inizio, fine});
   return Flow::kContinue;
 }
 
@@ -202,16 +214,22 @@ void RouteParser::WarnIfReferencesCleared(Long starts) {
   Report(s_, std::move(d));
 }
 
-Flow RouteParser::CabSignals(const SourceLine& line) {
-  Voce& v = s_.voci[kExtraSlot];
-  Long& from = v.*general_record::kCabSignalsStart;
-  Long& to = v.*general_record::kCabSignalsEnd;
-  Long& codes = v.*general_record::kCabSignalsCodes;
-  if (!Read(line.fields[0], &from)) return Flow::kFault;
+Flow RouteParser::CabSignals(const SourceLine& line, LineValues& v) {
+  Voce& record = s_.voci[kExtraSlot];
+  Long& from = record.*general_record::kCabSignalsStart;
+  Long& to = record.*general_record::kCabSignalsEnd;
+  Long& codes = record.*general_record::kCabSignalsCodes;
+  if (!ReadFields(FieldsThrough(line, &LineValues::progressiva), &v)) {
+    return Flow::kFault;
+  }
+  from = v.progressiva;
   const Item start = last_;
-  if (!Read(line.fields[1], &to)) return Flow::kFault;
-  if (!OnCell(from)) return StopAt(kCabSignalStartNotOnCell, start);
-  if (!OnCell(to)) return StopAt(kCabSignalEndNotOnCell, last_);
+  if (!ReadFields(FieldsAfter(line, &LineValues::progressiva), &v)) {
+    return Flow::kFault;
+  }
+  to = v.fine;
+  if (!OnCellBoundary(from)) return StopAt(kCabSignalStartNotOnCell, start);
+  if (!OnCellBoundary(to)) return StopAt(kCabSignalEndNotOnCell, last_);
   if (Contains(key_.text, "4")) {
     codes = kCodeCountFour;
   } else if (Contains(key_.text, "9")) {
@@ -243,7 +261,10 @@ Flow RouteParser::BodyLine() {
     const bool passed_over = line.kind == LineKind::kCurve && !s_.scrivi_linea;
     run(Names(line, key_.text) && !passed_over, [&] {
       CheckGlued(line);
-      return Body(line);
+      LineValues values;
+      const Flow flow = Body(line, values);
+      Keep(line, values, flow);
+      return flow;
     });
   }
   if (run.flow() == Flow::kContinue) {
@@ -254,18 +275,18 @@ Flow RouteParser::BodyLine() {
   return run.flow();
 }
 
-Flow RouteParser::Body(const SourceLine& line) {
+Flow RouteParser::Body(const SourceLine& line, LineValues& v) {
   switch (line.kind) {
     case LineKind::kGradient:
-      return Gradient(line);
+      return Gradient(line, v);
     case LineKind::kCurve:
-      return Curve(line);
+      return Curve(line, v);
     case LineKind::kMountain:
-      return Mountain(line);
+      return Mountain(line, v);
     case LineKind::kSpeedBoard:
-      return SpeedBoard(line);
+      return SpeedBoard(line, v);
     case LineKind::kSignboard:
-      return Signboard(line);
+      return Signboard(line, v);
     default:
       return Flow::kContinue;
   }
@@ -273,7 +294,8 @@ Flow RouteParser::Body(const SourceLine& line) {
 
 bool RouteParser::WriteGradient() {
   if (Cella* cell = s_.celle.at(gradient_cursor_)) {
-    const SourceField& field = LineOf(LineKind::kGradient).fields[1];
+    const SourceField& field =
+        *FieldOf(LineKind::kGradient, &LineValues::value);
     if (gradient_ < field.min || gradient_ > field.max) {
       Fault(ErrorSite::Fault::kBeyondField, gradient_item_, &field, gradient_);
       return false;
@@ -284,12 +306,10 @@ bool RouteParser::WriteGradient() {
   return true;
 }
 
-Flow RouteParser::Gradient(const SourceLine& line) {
-  Long p = 0;
-  Long g = 0;
-  if (!Read(line.fields[0], &p) || !Read(line.fields[1], &g)) {
-    return Flow::kFault;
-  }
+Flow RouteParser::Gradient(const SourceLine& line, LineValues& v) {
+  if (!ReadFields(line.fields, &v)) return Flow::kFault;
+  const Long p = v.progressiva;
+  const Long g = v.value;
   const Item gradient_item = last_;
   if (!InCells(p, kRangeMargin)) return Beyond(p, kRangeMargin);
   // The previous gradient holds up to the cell before this line's cell.
@@ -305,12 +325,10 @@ Flow RouteParser::Gradient(const SourceLine& line) {
   return Flow::kContinue;
 }
 
-Flow RouteParser::Curve(const SourceLine& line) {
-  Long start = 0;
-  Long length = 0;
-  if (!Read(line.fields[0], &start) || !Read(line.fields[1], &length)) {
-    return Flow::kFault;
-  }
+Flow RouteParser::Curve(const SourceLine& line, LineValues& v) {
+  if (!ReadFields(line.fields, &v)) return Flow::kFault;
+  const Long start = v.progressiva;
+  const Long length = v.length;
   if (!InCells(start, kRangeMargin)) return Beyond(start, kRangeMargin);
   double kappa = 0;
   // The class's digit in the key item, "1" searched for first.
@@ -349,37 +367,27 @@ Flow RouteParser::Curve(const SourceLine& line) {
   return Flow::kContinue;
 }
 
-Flow RouteParser::Mountain(const SourceLine& line) {
-  Long inizio = 0;
-  Long fine = 0;
-  Long tipo = 0;
-  if (!Read(line.fields[0], &inizio) || !Read(line.fields[1], &fine) ||
-      !Read(line.fields[2], &tipo)) {
-    return Flow::kFault;
-  }
+Flow RouteParser::Mountain(const SourceLine& line, LineValues& v) {
+  if (!ReadFields(line.fields, &v)) return Flow::kFault;
+  const Long inizio = v.progressiva;
   if (!InCells(inizio, kRangeMargin)) return Beyond(inizio, kRangeMargin);
-  return Placed(memo_montagna(s_, inizio, fine, tipo), inizio);
+  // The procedure changes the kind for its caller; the line keeps what
+  // its author wrote.
+  Long tipo = v.tipo;
+  return Placed(memo_montagna(s_, inizio, v.fine, tipo), inizio);
 }
 
-Flow RouteParser::SpeedBoard(const SourceLine& line) {
-  Long posizione = 0;
-  IndicatoreVMax board;
-  for (size_t i = 0; Long * value : {&posizione, &board.vas, &board.vbs,
-                                     &board.vcs, &board.strisces, &board.vad,
-                                     &board.vbd, &board.vcd, &board.strisced}) {
-    if (!Read(line.fields[i++], value)) return Flow::kFault;
-  }
+Flow RouteParser::SpeedBoard(const SourceLine& line, LineValues& v) {
+  if (!ReadFields(line.fields, &v)) return Flow::kFault;
+  const Long posizione = v.progressiva;
   if (!InCells(posizione, kRangeMargin)) return Beyond(posizione, kRangeMargin);
   NoteOffCell(posizione);
-  return Placed(memo_indicatori_v_max(s_, posizione, board), posizione);
+  return Placed(memo_indicatori_v_max(s_, posizione, BoardOf(v)), posizione);
 }
 
-Flow RouteParser::Signboard(const SourceLine& line) {
-  Long p = 0;
-  std::string text;
-  if (!Read(line.fields[0], &p) || !Read(line.fields[1], &text)) {
-    return Flow::kFault;
-  }
+Flow RouteParser::Signboard(const SourceLine& line, LineValues& v) {
+  if (!ReadFields(line.fields, &v)) return Flow::kFault;
+  const Long p = v.progressiva;
   if (!InCells(p, kRangeMargin)) return Beyond(p, kRangeMargin);
   // Slot 0 is no record: an 81st signboard has no place.
   if (signboard_slot_ < kFirstStationSlot) return Stop(kTooManySignboards, p);
@@ -391,7 +399,7 @@ Flow RouteParser::Signboard(const SourceLine& line) {
   cell->tipo = kSignboard;
   s_.placed_cells.push_back(k);
   cell->valore1 = static_cast<Integer>(signboard_slot_);
-  s_.voci[signboard_slot_].nome = std::move(text);
+  s_.voci[signboard_slot_].nome = v.text;
   --signboard_slot_;
   return Flow::kContinue;
 }

@@ -44,20 +44,20 @@ class RouteParser : private SourceReader {
 
   Flow GeneralPhase();
   Flow GeneralLine();
-  Flow General(const SourceLine& line);
-  Flow RouteLength(const SourceLine& line);
-  Flow Reference(const SourceLine& line, int slot);
-  Flow CabSignals(const SourceLine& line);
+  Flow General(const SourceLine& line, LineValues& v);
+  Flow RouteLength(const SourceLine& line, LineValues& v);
+  Flow Reference(const SourceLine& line, LineValues& v, int slot);
+  Flow CabSignals(const SourceLine& line, LineValues& v);
   void WarnIfReferencesCleared(Long starts);
   void StartBody();
   Flow ReadBody();
   Flow BodyLine();
-  Flow Body(const SourceLine& line);
-  Flow Gradient(const SourceLine& line);
-  Flow Curve(const SourceLine& line);
-  Flow Mountain(const SourceLine& line);
-  Flow SpeedBoard(const SourceLine& line);
-  Flow Signboard(const SourceLine& line);
+  Flow Body(const SourceLine& line, LineValues& v);
+  Flow Gradient(const SourceLine& line, LineValues& v);
+  Flow Curve(const SourceLine& line, LineValues& v);
+  Flow Mountain(const SourceLine& line, LineValues& v);
+  Flow SpeedBoard(const SourceLine& line, LineValues& v);
+  Flow Signboard(const SourceLine& line, LineValues& v);
 
   // Writes the current gradient into the cell at the gradient cursor.
   bool WriteGradient();

@@ -60,22 +60,33 @@ const SourceField* FieldAt(FieldRef ref) {
   return &fields[static_cast<size_t>(ref.field)];
 }
 
-std::string LineText(LineKind kind, std::initializer_list<int64_t> numbers,
-                     std::optional<std::string_view> text,
+const SourceField* FieldOf(LineKind kind, Long LineValues::*member) {
+  for (const SourceField& field : LineOf(kind).fields) {
+    if (field.number == member) return &field;
+  }
+  return nullptr;
+}
+
+std::string LineText(LineKind kind, const LineValues& values,
                      std::string_view key) {
   const SourceLine& line = LineOf(kind);
-  // A line written with fields its kind does not have would not read back.
-  assert(numbers.size() + (text ? 1 : 0) == line.fields.size());
   std::string written(key.empty() ? line.spellings.front() : key);
-  for (int64_t n : numbers) written += ", " + std::to_string(n);
-  if (text) {
+  for (const SourceField& field : line.fields) {
     written += ", ";
-    if (text->find_first_of(",\"") == std::string_view::npos) {
-      written += *text;
+    if (field.number != nullptr) {
+      written += std::to_string(values.*field.number);
+      continue;
+    }
+    // Quoted when it holds a comma or a quote, so that the reading keeps
+    // it whole.
+    const std::string& text = values.*field.text;
+    if (text.find_first_of(",\"") == std::string::npos) {
+      written += text;
     } else {
       written += '"';
-      for (char c : *text)
+      for (char c : text) {
         written += c == '"' ? std::string("\"\"") : std::string(1, c);
+      }
       written += '"';
     }
   }

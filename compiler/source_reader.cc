@@ -1,6 +1,7 @@
 #include "compiler/source_reader.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -96,6 +97,7 @@ void SourceReader::StartLine() {
   fields_read_ = 0;
   last_field_ = nullptr;
   values_read_.clear();
+  columns_read_.clear();
   took_next_line_ = false;
 }
 
@@ -182,6 +184,7 @@ bool SourceReader::ReadNumber(const SourceField& field, int64_t* value) {
   ++fields_read_;
   last_field_ = &field;
   values_read_.push_back(*value);
+  columns_read_.push_back(last_.column);
   if (*value < min || *value > max) {
     Fault(ErrorSite::Fault::kBeyondField, last_, &field, *value);
     return false;
@@ -256,6 +259,43 @@ void SourceReader::CheckLineEnd() {
   Report(s_, std::move(d));
 }
 
+bool SourceReader::ReadFields(std::span<const SourceField> fields,
+                              LineValues* values) {
+  for (const SourceField& field : fields) {
+    const bool read = field.text != nullptr
+                          ? Read(field, &(values->*field.text))
+                          : Read(field, &(values->*field.number));
+    if (!read) return false;
+  }
+  return true;
+}
+
+std::span<const SourceField> SourceReader::FieldsThrough(
+    const SourceLine& line, Long LineValues::*member) {
+  const auto at = std::find_if(
+      line.fields.begin(), line.fields.end(),
+      [&](const SourceField& field) { return field.number == member; });
+  assert(at != line.fields.end());
+  return line.fields.first(static_cast<size_t>(at - line.fields.begin()) + 1);
+}
+
+std::span<const SourceField> SourceReader::FieldsAfter(
+    const SourceLine& line, Long LineValues::*member) {
+  return line.fields.subspan(FieldsThrough(line, member).size());
+}
+
+void SourceReader::Keep(const SourceLine& line, const LineValues& values,
+                        Flow flow) {
+  if (s_.lines_read == nullptr || flow != Flow::kContinue) return;
+  LineRecord record;
+  record.kind = line.kind;
+  record.site = Site(key_);
+  record.key = key_.text;
+  record.columns = columns_read_;
+  record.values = values;
+  s_.lines_read->push_back(std::move(record));
+}
+
 bool SourceReader::Read(const SourceField& field, std::string* value) {
   const Item before = last_;
   ItemReader::Result result = reader_.ReadText(&last_);
@@ -267,6 +307,7 @@ bool SourceReader::Read(const SourceField& field, std::string* value) {
   CheckSameLine(before, field, result);
   if (fields_read_++ == 0) first_field_ = last_;
   last_field_ = &field;
+  columns_read_.push_back(last_.column);
   if (last_.text.size() > static_cast<size_t>(field.max)) {
     Fault(ErrorSite::Fault::kBeyondField, last_, &field,
           static_cast<int64_t>(last_.text.size()));

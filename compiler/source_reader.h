@@ -12,6 +12,7 @@
 
 #include "compiler/item_reader.h"
 #include "compiler/source_lines.h"
+#include "model/line_rules.h"
 #include "model/scenario.h"
 
 namespace scenario {
@@ -141,11 +142,26 @@ class SourceReader {
     return true;
   }
   bool Read(const SourceField& field, std::string* value);
-  // A line whose one field goes straight into the model.
+  // The fields given, in order, each into the member of `values` it binds
+  // to. False after recording a fault.
+  bool ReadFields(std::span<const SourceField> fields, LineValues* values);
+  // A line's fields up to and including the one bound to `member`, and
+  // those after it: the parts of a line read apart, when a check stands
+  // between them.
+  static std::span<const SourceField> FieldsThrough(const SourceLine& line,
+                                                    Long LineValues::*member);
+  static std::span<const SourceField> FieldsAfter(const SourceLine& line,
+                                                  Long LineValues::*member);
+  // A line whose one value goes straight into the model.
   template <typename Value>
-  Flow Field(const SourceLine& line, Value* value) {
-    return Read(line.fields[0], value) ? Flow::kContinue : Flow::kFault;
+  Flow Field(const SourceLine& line, LineValues& values, Value* value) {
+    if (!ReadFields(line.fields, &values)) return Flow::kFault;
+    *value = static_cast<Value>(values.value);
+    return Flow::kContinue;
   }
+  // Keeps a line the reading acted on whole, for the audit, when the
+  // compile keeps them.
+  void Keep(const SourceLine& line, const LineValues& values, Flow flow);
 
   // A value computed from fields that must fit a Long.
   bool FitsLong(int64_t value, Long* out);
@@ -153,7 +169,7 @@ class SourceReader {
   // The range check of every body line: (p + margin) / 50 <= n_celle,
   // computed exactly.
   bool InCells(int64_t p, int64_t margin) const {
-    return p + margin <= int64_t{kCellLength} * s_.n_celle;
+    return WithinCells(p, margin, s_.n_celle);
   }
 
   // Records `code` and stops the reading: at the key item; with the
@@ -213,6 +229,7 @@ class SourceReader {
   const SourceField* last_field_ = nullptr;  // the field read last
   int fields_read_ = 0;
   std::vector<int64_t> values_read_;  // the line's numbers, as read
+  std::vector<int> columns_read_;     // and the columns of its fields
   bool took_next_line_ = false;       // a field came from a later line
   Phase phase_;                       // the phase being read
   CellOwners* owners_;                // null: taken cells go unnamed

@@ -4,6 +4,7 @@
 
 #include "model/cell_units.h"
 #include "model/diagnostic_codes.h"
+#include "model/line_rules.h"
 #include "model/placement.h"
 #include "model/rounding.h"
 
@@ -11,15 +12,27 @@ namespace scenario {
 namespace {
 
 constexpr int kCommentReads = 2;
-constexpr Long kRangeMargin = 100;         // metres, the range check's margin
-constexpr Long kStationRangeMargin = 800;  // metres, for stations
-constexpr Long kStationLengthUnit = 100;   // metres
-constexpr Long kStationSpacing = 350;      // metres between two zones
-constexpr Long kEndFlagMetres = 50;
-constexpr Long kShortZone = 600;       // metres
-constexpr Long kTypeBeforeStop = 150;  // metres past types 5 and 6
+constexpr Long kStationLengthUnit = 100;  // metres
+constexpr Long kStationSpacing = 350;     // metres between two zones
+constexpr Long kShortZone = 600;          // metres
 constexpr int kStationMarkers = 4;
 constexpr Byte kStationMarkerBase = 80;
+
+// Stores a station value its record keeps as read, when `field` is one.
+void StoreStationValue(Voce& station, const LineValues& v,
+                       const SourceField& field) {
+  for (const auto& bound : station_record::kBytes) {
+    if (bound.line == field.number) {
+      station.*bound.record = static_cast<Byte>(v.*bound.line);
+    }
+  }
+  for (const auto& bound : station_record::kIntegers) {
+    if (bound.line == field.number) {
+      station.*bound.record = static_cast<Integer>(v.*bound.line);
+    }
+  }
+  if (field.text == &LineValues::text) station.nome = v.text;
+}
 
 }  // namespace
 
@@ -48,7 +61,10 @@ Flow TrainParser::Line() {
   for (const SourceLine& line : LinesOf(Phase::kTrain)) {
     run(Names(line, key_.text), [&] {
       CheckGlued(line);
-      return Handle(line);
+      LineValues values;
+      const Flow flow = Handle(line, values);
+      Keep(line, values, flow);
+      return flow;
     });
   }
   any_line_ = any_line_ || run.matched();
@@ -59,7 +75,7 @@ Flow TrainParser::Line() {
   return run.flow();
 }
 
-Flow TrainParser::Handle(const SourceLine& line) {
+Flow TrainParser::Handle(const SourceLine& line, LineValues& v) {
   Voce& train = s_.voci[kTrainSlot];
   // The train's single values are given once; a second line silently wins.
   const bool single =
@@ -70,25 +86,25 @@ Flow TrainParser::Handle(const SourceLine& line) {
   }
   switch (line.kind) {
     case LineKind::kBrakedMass:
-      return Field(line, &(train.*general_record::kBrakedMass));
+      return Field(line, v, &(train.*general_record::kBrakedMass));
     case LineKind::kCoaches:
-      return Field(line, &(train.*general_record::kCoaches));
+      return Field(line, v, &(train.*general_record::kCoaches));
     case LineKind::kSpeed:
-      return ProfileLine(line, speed_);
+      return ProfileLine(line, v, speed_);
     case LineKind::kAdhesion:
-      return ProfileLine(line, adhesion_);
+      return ProfileLine(line, v, adhesion_);
     case LineKind::kClock:
-      return Clock(line);
+      return Clock(line, v);
     case LineKind::kSand:
-      return Field(line, &(s_.voci[kExtraSlot].*general_record::kSand));
+      return Field(line, v, &(s_.voci[kExtraSlot].*general_record::kSand));
     case LineKind::kSignal:
-      return Signal(line);
+      return Signal(line, v);
     case LineKind::kSlowDown:
-      return SlowDown(line);
+      return SlowDown(line, v);
     case LineKind::kPoint:
-      return Point(line);
+      return Point(line, v);
     case LineKind::kStation:
-      return Station(line);
+      return Station(line, v);
     default:
       return Flow::kContinue;
   }
@@ -101,7 +117,7 @@ bool TrainParser::WriteProfile(Profile& profile) {
       const int64_t steps = CellSpeed(profile.value);
       if (steps < 0 || steps > std::numeric_limits<Byte>::max()) {
         Fault(ErrorSite::Fault::kBeyondField, profile.line,
-              &LineOf(LineKind::kSpeed).fields[1], profile.value);
+              FieldOf(LineKind::kSpeed, &LineValues::value), profile.value);
         return false;
       }
       cell->velocita = static_cast<Byte>(steps);
@@ -113,12 +129,11 @@ bool TrainParser::WriteProfile(Profile& profile) {
   return true;
 }
 
-Flow TrainParser::ProfileLine(const SourceLine& line, Profile& profile) {
-  Long p = 0;
-  Long value = 0;
-  if (!Read(line.fields[0], &p) || !Read(line.fields[1], &value)) {
-    return Flow::kFault;
-  }
+Flow TrainParser::ProfileLine(const SourceLine& line, LineValues& v,
+                              Profile& profile) {
+  if (!ReadFields(line.fields, &v)) return Flow::kFault;
+  const Long p = v.progressiva;
+  const Long value = v.value;
   const Item value_item = last_;
   if (!InCells(p, kRangeMargin)) return Beyond(p, kRangeMargin);
   // The previous value holds up to the cell before this line's cell.
@@ -135,48 +150,47 @@ Flow TrainParser::ProfileLine(const SourceLine& line, Profile& profile) {
   return Flow::kContinue;
 }
 
-Flow TrainParser::Clock(const SourceLine& line) {
+Flow TrainParser::Clock(const SourceLine& line, LineValues& v) {
+  // Each value is stored as soon as it is read: a fault in a later field
+  // leaves the earlier ones.
   Voce& extra = s_.voci[kExtraSlot];
-  for (size_t i = 0;
-       Integer * value : {&(extra.*general_record::kClockHours),
-                          &(extra.*general_record::kClockMinutes),
-                          &(extra.*general_record::kClockSeconds)}) {
-    if (!Read(line.fields[i++], value)) return Flow::kFault;
+  const std::pair<Long LineValues::*, Integer Voce::*> kept[] = {
+      {&LineValues::hours, general_record::kClockHours},
+      {&LineValues::minutes, general_record::kClockMinutes},
+      {&LineValues::seconds, general_record::kClockSeconds}};
+  for (const SourceField& field : line.fields) {
+    if (!ReadFields({&field, 1}, &v)) return Flow::kFault;
+    for (const auto& [value, member] : kept) {
+      if (field.number == value) extra.*member = static_cast<Integer>(v.*value);
+    }
   }
   return Flow::kContinue;
 }
 
-Flow TrainParser::Signal(const SourceLine& line) {
-  Long posizione = 0;
-  Segnale signal;
-  for (size_t i = 0;
-       Long * value : {&posizione, &signal.sx, &signal.s1, &signal.s2,
-                       &signal.s3, &signal.rapp, &signal.dx, &signal.d1,
-                       &signal.d2, &signal.d3, &signal.tempo}) {
-    if (!Read(line.fields[i++], value)) return Flow::kFault;
-  }
+Flow TrainParser::Signal(const SourceLine& line, LineValues& v) {
+  if (!ReadFields(line.fields, &v)) return Flow::kFault;
+  const Long posizione = v.progressiva;
+  Segnale signal = SignalOf(v);
   if (!InCells(posizione, kRangeMargin)) return Beyond(posizione, kRangeMargin);
   NoteOffCell(posizione);
   return Placed(memo_segnale(s_, posizione, signal), posizione);
 }
 
-Flow TrainParser::SlowDown(const SourceLine& line) {
-  Long x = 0;
-  Rallentamento slow_down;
+Flow TrainParser::SlowDown(const SourceLine& line, LineValues& v) {
   Item length;
-  for (size_t i = 0;
-       Long * value : {&x, &slow_down.v, &slow_down.l, &slow_down.f_tt,
-                       &slow_down.f_ta, &slow_down.d_v}) {
-    if (!Read(line.fields[i++], value)) return Flow::kFault;
-    if (value == &slow_down.l) length = last_;
+  for (const SourceField& field : line.fields) {
+    if (!ReadFields({&field, 1}, &v)) return Flow::kFault;
+    if (field.number == &LineValues::length) length = last_;
   }
+  const Long x = v.progressiva;
+  const Rallentamento slow_down = SlowDownOf(v);
   if (!InCells(x, kRangeMargin)) return Beyond(x, kRangeMargin);
   s_.slow_down_lines.push_back({x, slow_down.v, slow_down.l, slow_down.f_ta});
   if (slow_down.l < 0) {
     // Its end falls before its start, and the spacing points that follow
     // the slow-down run on from there.
     Diagnostic d = Warning(kNegativeLength, length);
-    d.site.field = RefOf(line.fields[2]);
+    d.site.field = RefOf(*FieldOf(LineKind::kSlowDown, &LineValues::length));
     d.site.value = slow_down.l;
     d.position = x;
     Report(s_, std::move(d));
@@ -184,12 +198,10 @@ Flow TrainParser::SlowDown(const SourceLine& line) {
   return Placed(memo_rallentamento(s_, x, slow_down), x);
 }
 
-Flow TrainParser::Point(const SourceLine& line) {
-  Long p = 0;
-  Long w = 0;
-  if (!Read(line.fields[0], &p) || !Read(line.fields[1], &w)) {
-    return Flow::kFault;
-  }
+Flow TrainParser::Point(const SourceLine& line, LineValues& v) {
+  if (!ReadFields(line.fields, &v)) return Flow::kFault;
+  const Long p = v.progressiva;
+  const Long w = v.value;
   if (!InCells(p, kRangeMargin)) return Beyond(p, kRangeMargin);
   const int64_t k = ProfileCell(p);
   Cella* cell = s_.celle.at(k);
@@ -205,42 +217,43 @@ Flow TrainParser::Point(const SourceLine& line) {
   return Flow::kContinue;
 }
 
-Flow TrainParser::Station(const SourceLine& line) {
+Flow TrainParser::Station(const SourceLine& line, LineValues& v) {
   // Records above the signboard slot hold signboard texts: a station there
   // would overwrite one.
   if (station_ > signboard_slot_) return Stop(kTooManyStations);
   Voce& station = s_.voci[station_];
-  const std::span<const SourceField> field = line.fields;
 
-  if (!Read(field[0], &station.progressiva)) return Flow::kFault;
-  const Long p = station.progressiva;
+  // Checked as they come: the progressive first, then type and zone.
+  if (!ReadFields(FieldsThrough(line, &LineValues::progressiva), &v)) {
+    return Flow::kFault;
+  }
+  const Long p = station.progressiva = v.progressiva;
   if (!InCells(p, kStationRangeMargin)) return Beyond(p, kStationRangeMargin);
   if (p % kCellLength != 0) return Stop(kStationNotOnCell, p);
 
-  Long length = 0;
-  if (!Read(field[1], &station.tipo) || !Read(field[2], &length)) {
-    return Flow::kFault;
+  const auto zone =
+      FieldsThrough(line, &LineValues::length)
+          .subspan(FieldsThrough(line, &LineValues::progressiva).size());
+  for (const SourceField& field : zone) {
+    if (!ReadFields({&field, 1}, &v)) return Flow::kFault;
+    StoreStationValue(station, v, field);
   }
+  const Long length = v.length;
   if (length % kStationLengthUnit != 0) {
     // The progressive goes with the code; the caret goes under the length.
     RaiseCode(s_, kStationLengthNotMultipleOf100, p, Site(last_));
     return Flow::kStopped;
   }
 
-  Long hours = 0;
-  Long minutes = 0;
-  Long seconds = 0;
-  if (!Read(field[3], &station.byte1) || !Read(field[4], &station.byte5) ||
-      !Read(field[5], &station.byte4) || !Read(field[6], &station.intero1) ||
-      !Read(field[7], &station.intero2) || !Read(field[8], &station.byte2) ||
-      !Read(field[9], &station.intero3) || !Read(field[10], &station.intero4) ||
-      !Read(field[11], &station.intero5) || !Read(field[12], &station.byte3) ||
-      !Read(field[13], &hours) || !Read(field[14], &minutes) ||
-      !Read(field[15], &seconds) ||
-      !FitsLong((int64_t{hours} * 60 + minutes) * 60 + seconds,
-                &station.orario) ||
-      !Read(field[16], &station.nome)) {
-    return Flow::kFault;
+  // The record keeps each value as soon as it is read: a fault in a later
+  // field leaves the earlier ones stored.
+  for (const SourceField& field : FieldsAfter(line, &LineValues::length)) {
+    if (!ReadFields({&field, 1}, &v)) return Flow::kFault;
+    if (field.number == &LineValues::seconds &&
+        !FitsLong(TimeOfDay(v.hours, v.minutes, v.seconds), &station.orario)) {
+      return Flow::kFault;
+    }
+    StoreStationValue(station, v, field);
   }
   if (station_ > kFirstStationSlot &&
       station.orario <= s_.voci[station_ - 1].orario) {
@@ -254,27 +267,9 @@ Flow TrainParser::Station(const SourceLine& line) {
 }
 
 Flow TrainParser::StationZone(Voce& station, Long p, Long length) {
-  int64_t inizio;
-  int64_t fine;
-  switch (station.tipo) {
-    case 5:
-    case 6:  // the zone ends just past the station
-      inizio = int64_t{p} - length;
-      fine = int64_t{p} + kTypeBeforeStop;
-      station.byte4 = 0;
-      break;
-    case 7:
-    case 8:
-      inizio = int64_t{p} - length;
-      fine = int64_t{p} + length;
-      station.byte4 = 0;
-      break;
-    default:  // centred on the station
-      inizio = int64_t{p} - length / 2;
-      fine =
-          int64_t{p} + length / 2 + (station.byte4 != 0 ? kEndFlagMetres : 0);
-      break;
-  }
+  const auto [inizio, fine] =
+      StopZoneOf(station.tipo, p, length, station.byte4 != 0);
+  if (!EndFlagCounts(station.tipo)) station.byte4 = 0;
   if (!FitsLong(inizio, &station.inizio) || !FitsLong(fine, &station.fine)) {
     return Flow::kFault;
   }
@@ -287,7 +282,7 @@ Flow TrainParser::StationZone(Voce& station, Long p, Long length) {
   // The zone end is a multiple of 50: its cell, less one, is the stop cell.
   const int64_t end_cell = fine / kCellLength;
   const bool marked = station.tipo < kStoppingTypesBelow;
-  if (marked && station.tipo != 5 && station.tipo != 6) {
+  if (ZoneHasMarkers(station.tipo)) {
     for (int i = 1; i <= kStationMarkers; ++i) {
       const int64_t q = end_cell - i - 1;
       if (q <= 1) continue;

@@ -34,7 +34,7 @@ class TrainParser : private SourceReader {
   using SourceReader::Read;  // a field, beside the whole text's Read
 
   Flow Line();
-  Flow Handle(const SourceLine& line);
+  Flow Handle(const SourceLine& line, LineValues& v);
   // A per-cell profile, line speed or adhesion: the cell it writes next,
   // the value of the line read last, and the item it stands in, for a
   // value found beyond its field only when it is written.
@@ -44,12 +44,12 @@ class TrainParser : private SourceReader {
     Long value = 0;
     Item line = {};
   };
-  Flow ProfileLine(const SourceLine& line, Profile& profile);
-  Flow Clock(const SourceLine& line);
-  Flow Signal(const SourceLine& line);
-  Flow SlowDown(const SourceLine& line);
-  Flow Point(const SourceLine& line);
-  Flow Station(const SourceLine& line);
+  Flow ProfileLine(const SourceLine& line, LineValues& v, Profile& profile);
+  Flow Clock(const SourceLine& line, LineValues& v);
+  Flow Signal(const SourceLine& line, LineValues& v);
+  Flow SlowDown(const SourceLine& line, LineValues& v);
+  Flow Point(const SourceLine& line, LineValues& v);
+  Flow Station(const SourceLine& line, LineValues& v);
   Flow StationZone(Voce& station, Long p, Long length);
 
   // Writes the profile's value into the cell at its cursor and advances.

@@ -170,6 +170,30 @@ constexpr Message kMessages[] = {
      "maggiore, {} m, e la compilazione non trova il loro ordine",
      "the kilometric references are left empty: two share the greatest "
      "start, {} m, and the compile finds no order among them"},
+    {kPastRouteEnd,
+     "oltre la fine del percorso, nei 7000 m che le celle aggiungono",
+     "past the route's end, in the 7000 m the cells add beyond it"},
+    {kStoredOtherwise, "valore tenuto diverso da come è scritto",
+     "value kept other than written"},
+    {kOverwritten, "oggetto sovrascritto o nascosto nei file",
+     "object overwritten or hidden in the files"},
+    {kWritesNoCell, "tratto che non scrive celle",
+     "stretch that writes no cell"},
+    {kMeaningChanged, "riga che cambia il senso di un'altra",
+     "line that changes another line's meaning"},
+    {kFilesDiffer, "i file tengono altro da ciò che la riga dice",
+     "the files hold other than the line says"},
+    {kSidesMixed,
+     "parola chiave della curva con le lettere di entrambi i lati: "
+     "\"{}\" gira a sinistra perché contiene una \"s\"; scrivi curvad o "
+     "curvas con la classe",
+     "curve keyword holding the letters of both sides: \"{}\" turns left "
+     "because it holds an \"s\"; write curvad or curvas with the class"},
+    {kLookalike,
+     "{} sembra una cifra, un segno o uno spazio ma non lo è: scrivi il "
+     "carattere ASCII",
+     "{} looks like a digit, a sign or a blank but is none: write the ASCII "
+     "character"},
     {kNotOnCellBoundary, "non su un confine di cella: va alla cella più vicina",
      "not on a cell boundary: moves to the nearest cell"},
 };
@@ -516,6 +540,172 @@ std::string ExtraFields(const Diagnostic& d, Language language) {
   return text;
 }
 
+// What the audit of a compile finds, by cause: whole sentences, filled in
+// order with the numbers and the other line each names.
+constexpr struct {
+  Long code;
+  Diagnostic::Cause cause;
+  Message message;
+} kAuditFindings[] = {
+    {kPastRouteEnd,
+     Diagnostic::Cause::kOwn,
+     {0,
+      "{} m è oltre la fine del percorso ({} m): nei 7000 m che le celle "
+      "aggiungono dopo di essa, dove nessun treno corre",
+      "{} m lies past the route's end ({} m): in the 7000 m the cells add "
+      "beyond it, where no train is meant to run"}},
+    {kPastRouteEnd,
+     Diagnostic::Cause::kBeforeStart,
+     {0, "{} m è prima dell'inizio del percorso (0 m, fino a {} m)",
+      "{} m lies before the route's start (0 m, up to {} m)"}},
+    {kStoredOtherwise,
+     Diagnostic::Cause::kSpeedStep,
+     {0,
+      "velocità {} km/h tenuta come {} km/h: le celle tengono la velocità a "
+      "passi di 5 km/h",
+      "speed {} km/h is kept as {} km/h: the cells hold speeds in steps of "
+      "5 km/h"}},
+    {kStoredOtherwise,
+     Diagnostic::Cause::kBoardStep,
+     {0,
+      "velocità destra {} km/h tenuta come {} km/h: l'indicatore tiene le "
+      "velocità destre a passi di 5 km/h",
+      "right speed {} km/h is kept as {} km/h: the board holds its right "
+      "speeds in steps of 5 km/h"}},
+    {kStoredOtherwise,
+     Diagnostic::Cause::kTimeRaised,
+     {0, "tempo {} s tenuto come {} s: un tempo da 1 a 100 è portato a 101",
+      "time {} s is kept as {} s: a time of 1 to 100 is raised to 101"}},
+    {kStoredOtherwise,
+     Diagnostic::Cause::kTimeNotKept,
+     {0,
+      "tempo {} s non tenuto (la cella tiene {}): solo un segnale con sx 2 "
+      "tiene il tempo",
+      "time {} s is not kept (the cell holds {}): only a signal with sx 2 "
+      "keeps a time"}},
+    {kOverwritten,
+     Diagnostic::Cause::kOwn,
+     {0, "l'oggetto di questa riga nella cella {} è sovrascritto da {}",
+      "this line's object in cell {} is overwritten by {}"}},
+    {kOverwritten,
+     Diagnostic::Cause::kByStation,
+     {0,
+      "l'oggetto di questa riga nella cella {} è sovrascritto dalla cella di "
+      "fermata o dai preavvisi di una stazione ({})",
+      "this line's object in cell {} is overwritten by the stop cell or "
+      "markers of a station ({})"}},
+    {kOverwritten,
+     Diagnostic::Cause::kByGeneratedPoint,
+     {0,
+      "l'oggetto di questa riga nella cella {} è nascosto da un punto di "
+      "abbattimento a 180 km/h che la compilazione vi pone (prima di un "
+      "segnale o lungo un rallentamento)",
+      "this line's object in cell {} is hidden by a 180 km/h point the "
+      "compile places there (before a signal or along a slow-down)"}},
+    {kOverwritten,
+     Diagnostic::Cause::kByFormat,
+     {0,
+      "il valore di questa riga nella cella {} è sovrascritto dalla "
+      "costante di formato",
+      "this line's value in cell {} is overwritten by the format constant"}},
+    {kWritesNoCell,
+     Diagnostic::Cause::kEndNotAfterStart,
+     {0, "la fine, {} m, non è dopo l'inizio, {} m: il tratto non scrive celle",
+      "its end, {} m, is not after its start, {} m: the stretch writes no "
+      "cell"}},
+    {kWritesNoCell,
+     Diagnostic::Cause::kOneCell,
+     {0,
+      "lunghezza {} m: inizio e fine cadono nella cella {} e il segno di fine "
+      "non resta; senza fine, la compilazione pone punti a 180 km/h ogni 400 "
+      "m da lì alla fine del percorso (la lunghezza va in metri)",
+      "length {} m: start and end fall in cell {} and no end mark is left; "
+      "without an end, the compile places 180 km/h points every 400 m from "
+      "there to the route's end (the length is in metres)"}},
+    {kWritesNoCell,
+     Diagnostic::Cause::kNoStretch,
+     {0,
+      "il suo valore non vale in nessuna cella: {} comincia nella stessa "
+      "cella, {}",
+      "its value holds in no cell: {} starts in the same cell, {}"}},
+    {kMeaningChanged,
+     Diagnostic::Cause::kOwn,
+     {0,
+      "letta dopo {}, che sta più avanti ({} m): le celle fin là sono già "
+      "scritte, e questa riga cambia il tratto dopo di essa; le righe vanno "
+      "in ordine di progressiva",
+      "read after {}, which stands further on ({} m): the cells up to there "
+      "are already written, and this line changes the stretch after it "
+      "instead; the lines go in the order of their progressives"}},
+    {kMeaningChanged,
+     Diagnostic::Cause::kNoStations,
+     {0,
+      "il testo del treno non ha stazioni: il treno non ha fermate né orario",
+      "the train text has no station: the train has no stop and no "
+      "timetable"}},
+    {kFilesDiffer,
+     Diagnostic::Cause::kOwn,
+     {0, "le celle da {} a {} tengono {}, non il {} di questa riga{}",
+      "cells {} to {} hold {}, not this line's {}{}"}},
+};
+
+// "line 12", or "line 12 of FILE" when another text holds it.
+std::string LineNamed(const ErrorSite& other, const ErrorSite& here,
+                      Language language) {
+  const bool it = language == Language::kItalian;
+  std::string text = (it ? "la riga " : "line ") + std::to_string(other.line);
+  if (other.file != here.file) text += (it ? " di " : " of ") + other.file;
+  return text;
+}
+
+std::string AuditText(const Diagnostic& d, Language language) {
+  const bool it = language == Language::kItalian;
+  const Message* message = nullptr;
+  for (const auto& f : kAuditFindings) {
+    if (f.code == d.code && f.cause == d.cause) message = &f.message;
+  }
+  if (message == nullptr) return "";
+  std::vector<std::string> values;
+  for (int64_t v : d.values) values.push_back(std::to_string(v));
+  const std::string other =
+      d.related.line > 0 ? LineNamed(d.related, d.site, language) : "";
+  switch (d.code) {
+    case kOverwritten:
+      if (d.cause == Diagnostic::Cause::kOwn ||
+          d.cause == Diagnostic::Cause::kByStation) {
+        values.resize(1);
+        values.push_back(other);
+      }
+      break;
+    case kWritesNoCell:
+      if (d.cause == Diagnostic::Cause::kNoStretch) {
+        values.insert(values.begin(), other);
+      }
+      break;
+    case kMeaningChanged:
+      if (d.cause == Diagnostic::Cause::kOwn) {
+        values.insert(values.begin(), other);
+      }
+      break;
+    case kFilesDiffer:
+      values.resize(4);
+      values.push_back(other.empty()
+                           ? ""
+                           : (it ? ", come " : ", as ") + other +
+                                 (it ? " le ha scritte" : " left them"));
+      break;
+  }
+  std::string text = Pick(*message, language);
+  size_t from = 0;
+  for (const std::string& value : values) {
+    const size_t at = text.find("{}", from);
+    if (at == std::string::npos) break;
+    text.replace(at, 2, value);
+    from = at + value.size();
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string MessageFor(const Diagnostic& d, Language language) {
@@ -525,6 +715,9 @@ std::string MessageFor(const Diagnostic& d, Language language) {
         (c.code == d.code || c.cause == Diagnostic::Cause::kEarlierCode)) {
       return Fill(Pick(c.message, language), d.detail);
     }
+  }
+  if (std::string audit = AuditText(d, language); !audit.empty()) {
+    return audit;
   }
   std::string named = d.detail;
   switch (d.code) {
@@ -619,7 +812,8 @@ std::string MessageFor(const Diagnostic& d, Language language) {
                std::to_string(*d.stored) +
                (it ? ", che sta per la progressiva "
                    : ", which stands for progressive ") +
-               std::to_string((*d.stored - 1) * kCellLength);
+               std::to_string(d.values.empty() ? (*d.stored - 1) * kCellLength
+                                               : d.values[0]);
       }
       break;
   }

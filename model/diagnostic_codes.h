@@ -77,7 +77,18 @@ enum WarningCode : Long {
                               // least time the speeds allow
   kReferencesCleared = 218,   // the kilometric references left empty: the
                               // ordering found no order among them
-  kNotOnCellBoundary = 301,   // a note: the object moves to the nearest cell
+  // What the audit of a compile finds: the files hold other than a line
+  // says.
+  kPastRouteEnd = 219,       // a line in the cells past the route's end
+  kStoredOtherwise = 220,    // a value kept other than written
+  kOverwritten = 221,        // what a line put in a cell, overwritten later
+  kWritesNoCell = 222,       // a stretch that writes no cell
+  kMeaningChanged = 223,     // a line that changes another line's meaning
+  kFilesDiffer = 224,        // the cells hold other than the line says
+  kSidesMixed = 225,         // a curve keyword holding both sides' letters
+  kLookalike = 226,          // a character that only looks like a digit,
+                             // a sign or a blank
+  kNotOnCellBoundary = 301,  // a note: the object moves to the nearest cell
 };
 
 // Whether a code stops the reading of the texts where it is raised, as

@@ -4,6 +4,7 @@
 
 #include "model/cell_units.h"
 #include "model/diagnostic_codes.h"
+#include "model/line_rules.h"
 #include "model/rounding.h"
 
 namespace scenario {
@@ -12,8 +13,7 @@ namespace {
 constexpr Long kPassThroughFlag = 10;  // mountain kinds above it are flagged
 constexpr Long kCloseStretch = 150;    // metres: closer stretches are kind 3
 constexpr Byte kCloseStretchKind = 3;
-constexpr int kPassThroughEvery = 4;     // cells
-constexpr Long kWarningDistance = 1200;  // metres before the slow-down start
+constexpr int kPassThroughEvery = 4;  // cells
 constexpr int kApproachMarkers = 4;
 
 // A refusal on a taken cell, with the cell, so that the caller can name

@@ -449,6 +449,19 @@ struct Diagnostic {
     kNotClosed,       // a header without its "]", in the general part
     kPlanTooLong,     // code 103 from the plan's cursor, not a class digit
     kNoPositiveKm,    // references starting at 0 with no km to order by
+    // Why the files hold other than a line says, as the audit finds it.
+    kBeforeStart,       // a progressive before the route's start
+    kSpeedStep,         // a speed the cells hold in steps of 5 km/h
+    kBoardStep,         // a board's right speed, in steps of 5 km/h
+    kTimeRaised,        // a signal's time of 1 to 100, raised to 101
+    kTimeNotKept,       // a signal's time where sx is not 2
+    kByStation,         // a station's stop cell or markers took the cell
+    kByGeneratedPoint,  // the compile placed its own point there
+    kByFormat,          // the format's constant in cell 1
+    kEndNotAfterStart,  // a stretch whose end is not after its start
+    kOneCell,           // a slow-down whose start and end share a cell
+    kNoStretch,         // a profile line the next one leaves no cell
+    kNoStations,        // a train text with no station
   };
   Cause cause = Cause::kOwn;
   // Found by reading on past the first error of a text, for an author:
@@ -464,6 +477,8 @@ struct Diagnostic {
 // warnings and notes: past this many of each, they are only counted.
 // Errors are never left out.
 inline constexpr size_t kMaxWarnings = 1000;
+
+struct LineRecord;
 
 // One compiled scenario: one route and one train.
 // A slow-down as its line gave it: what the driver's slow-order form
@@ -508,6 +523,11 @@ struct Scenario {
   // into before (81 from the line "tre", 82 "due", 83 "uno"); 0 where the
   // order cleared it, or where no order was made.
   std::array<int, 3> reference_origins{};
+  // For the audit of what the files hold of each line: where the reading
+  // keeps the lines it acted on (none kept when null), and the cells as
+  // the reading left them, before the compile completed them.
+  std::vector<LineRecord>* lines_read = nullptr;
+  std::vector<Cella> cells_read;
 };
 
 }  // namespace scenario

@@ -23,7 +23,10 @@ using nlohmann::json;
 
 constexpr char kRoute[] = "src/Linea_linea.txt";
 // A train text with one line: an empty one draws a warning of its own.
-constexpr char kSomeTrain[] = "sabbia, 10\r\n";
+// Enough of a train to say nothing of: one station and the sand.
+constexpr char kSomeTrain[] =
+    "stazione, 1000, 8, 400, 0,0,0, 0,0,0, 0,0,0, 0, 7,0,0, A\r\nsabbia, "
+    "10\r\n";
 constexpr char kTrain[] = "src/Linea_42-.txt";
 
 struct ToolRun {
@@ -76,8 +79,16 @@ TEST(ScenarioToolTest, CompilesTheEmbeddedTextsLikeTheProgram) {
   // The author's texts stay as they were.
   EXPECT_EQ(files.files["a/Valdorsio-Ronsale_linea.txt"], EmbeddedRoute());
   EXPECT_EQ(files.files["a/Valdorsio-Ronsale_37264-.txt"], EmbeddedTrain());
+  // The one thing its files hold other than its lines say: a signboard
+  // that a station's stop cell takes.
   EXPECT_EQ(run.out,
-            "compilato: 0 errori, 0 avvisi, 0 note; file scritti: "
+            "a/Valdorsio-Ronsale_linea.txt:97:1: avviso 221: l'oggetto di "
+            "questa riga nella cella 960 è sovrascritto dalla cella di fermata "
+            "o dai preavvisi di una stazione (la riga 35 di "
+            "a/Valdorsio-Ronsale_37264-.txt)\n"
+            "  cartello_indicatore,  47950,   (P.L.Km)(17+000)\n"
+            "  ^\n"
+            "compilato: 0 errori, 1 avviso, 0 note; file scritti: "
             "w/Valdorsio-Ronsale_linea.dat w/Valdorsio-Ronsale_37264.sim "
             "w/Valdorsio-Ronsale_37264.dat\n");
 }
@@ -160,8 +171,12 @@ TEST(ScenarioToolTest, NewWritesCommentedTextsThatCompile) {
     const std::string f = folder;
     run = Tool(files, {"compile", f + "/Collina_linea.txt",
                        f + "/Collina_7-.txt", "-o", f + "/out"});
-    // The comments are passed over without a word.
-    EXPECT_TRUE(run.out.starts_with("compilato: 0 errori, 0 avvisi, 0 note"))
+    // The comments are passed over without a word; the embedded texts'
+    // signboard under a stop cell is told.
+    const bool embedded = f == "t" || f == "e" || f == "en";
+    EXPECT_NE(run.out.find(embedded ? "compilato: 0 errori, 1 avviso, 0 note"
+                                    : "compilato: 0 errori, 0 avvisi, 0 note"),
+              std::string::npos)
         << run.out;
     EXPECT_EQ(run.status, kExitSuccess) << run.out;
   }
@@ -227,9 +242,11 @@ TEST(ScenarioToolTest, CellCodesCarryTheirProgressive) {
                                 "rallentamento, 3100, 30, 100, 0, 0, 0\r\n"),
                       {"--format", "json"});
   const json report = json::parse(run.out);
-  ASSERT_FALSE(report["diagnostics"].empty()) << run.out;
-  const json& d = report["diagnostics"].back();
-  EXPECT_EQ(d["code"], 12);
+  const auto& all = report["diagnostics"];
+  const auto twelve = std::find_if(
+      all.begin(), all.end(), [](const json& d) { return d["code"] == 12; });
+  ASSERT_NE(twelve, all.end()) << run.out;
+  const json& d = *twelve;
   EXPECT_EQ(d["progressive"], 63 * 50);
   EXPECT_EQ(d["file"], kTrain);
   EXPECT_EQ(d["line"], nullptr);
@@ -263,8 +280,13 @@ TEST(ScenarioToolTest, WarningsAndWerror) {
     ToolRun plain = Check(c.route, c.train, {"--format", "json"});
     EXPECT_EQ(plain.status, kExitSuccess) << c.name << plain.out;
     const json report = json::parse(plain.out);
-    ASSERT_EQ(report["warnings"], 1) << c.name << plain.out;
-    EXPECT_EQ(report["diagnostics"][0]["code"], c.code) << c.name;
+    // The mistake's own, and what the audit finds in the files from it.
+    ASSERT_GE(report["warnings"], 1) << c.name << plain.out;
+    const auto& all = report["diagnostics"];
+    EXPECT_NE(std::find_if(all.begin(), all.end(),
+                           [&](const json& d) { return d["code"] == c.code; }),
+              all.end())
+        << c.name;
     EXPECT_EQ(Check(c.route, c.train, {"--Werror"}).status, kExitError)
         << c.name;
   }
@@ -571,7 +593,7 @@ TEST(ScenarioToolTest, MistakesAndWhatTheySay) {
        "progressiva della stazione non multipla di 50",
        "station progressive not a multiple of 50"},
       {RouteWithBody(""), TrainWith("segnale, 0, 1,4,0,0,0,0,0,0,0,0\r\n"),
-       1250, "error", kTrain, 0, 0,
+       1250, "error", kTrain, 2, 1,
        "la cella 1 contiene già un valore dove va la costante di formato: un "
        "oggetto nei primi 25 m ha valori non nulli",
        "cell 1 already holds a value where the format constant goes: an "

@@ -11,6 +11,7 @@
 #include "model/binary_files.h"
 #include "model/cell_units.h"
 #include "model/curve_classes.h"
+#include "model/line_rules.h"
 #include "model/placement.h"
 #include "model/record_layout.h"
 
@@ -37,9 +38,11 @@ void Profile(std::vector<Line>& lines, LineKind kind,
              const std::vector<Cella>& cells, size_t filled, auto value) {
   for (size_t i = 0; i < filled; ++i) {
     if (i > 0 && value(cells[i]) == value(cells[i - 1])) continue;
-    lines.push_back({LineText(kind, {static_cast<int64_t>(i) * kCellLength,
-                                     value(cells[i])}),
-                     i});
+    LineValues line;
+    line.progressiva =
+        static_cast<Long>(ProgressiveOfProfileCell(static_cast<int64_t>(i)));
+    line.value = static_cast<Long>(value(cells[i]));
+    lines.push_back({LineText(kind, line), i});
   }
 }
 
@@ -68,7 +71,11 @@ void References(std::vector<Line>& lines, const std::array<Voce, kVoci>& v) {
   for (const auto& [kind, r] : {std::pair{LineKind::kReferenceOne, uno},
                                 std::pair{LineKind::kReferenceTwo, due},
                                 std::pair{LineKind::kReferenceThree, tre}}) {
-    lines.push_back({LineText(kind, {r.start, r.km, r.flag})});
+    LineValues line;
+    line.progressiva = r.start;
+    line.km = r.km;
+    line.flag = r.flag;
+    lines.push_back({LineText(kind, line)});
   }
 }
 
@@ -87,8 +94,10 @@ Status Curves(std::string_view plan, std::vector<Line>* lines,
     const std::string key =
         std::string(LineOf(LineKind::kCurve).spellings[current > 0 ? 0 : 1]) +
         std::to_string(std::abs(current));
-    lines->push_back({LineText(LineKind::kCurve, {from - 1, to - from + 1},
-                               std::nullopt, key),
+    LineValues line;
+    line.progressiva = static_cast<Long>(from - 1);
+    line.length = static_cast<Long>(to - from + 1);
+    lines->push_back({LineText(LineKind::kCurve, line, key),
                       static_cast<size_t>((from - 1) / kCellLength)});
   };
   struct Point {
@@ -156,22 +165,29 @@ Texts WriteTexts(const std::vector<Cella>& cells,
   namespace sections = source_sections;
   r.push_back({std::string(sections::kGeneral)});
   namespace general = general_record;
-  r.push_back({LineText(LineKind::kRouteLength,
-                        {v[kTrainSlot].*general::kRouteLength})});
+  const auto one_value = [](LineKind kind, Long value,
+                            std::string_view key = {}) {
+    LineValues line;
+    line.value = value;
+    return LineText(kind, line, key);
+  };
+  r.push_back({one_value(LineKind::kRouteLength,
+                         v[kTrainSlot].*general::kRouteLength)});
   References(r, v);
   const Voce& route = v[kRouteSlot];
   r.push_back(
-      {LineText(LineKind::kBackgroundOne, {route.*general::kBackgroundOne})});
+      {one_value(LineKind::kBackgroundOne, route.*general::kBackgroundOne)});
   r.push_back(
-      {LineText(LineKind::kBackgroundTwo, {route.*general::kBackgroundTwo})});
-  r.push_back({LineText(LineKind::kBackgroundThree,
-                        {route.*general::kBackgroundThree})});
+      {one_value(LineKind::kBackgroundTwo, route.*general::kBackgroundTwo)});
+  r.push_back({one_value(LineKind::kBackgroundThree,
+                         route.*general::kBackgroundThree)});
   const Voce& extra = v[kExtraSlot];
   // The spelling with 9 codes, or with 4.
+  LineValues cab_signals;
+  cab_signals.progressiva = extra.*general::kCabSignalsStart;
+  cab_signals.fine = extra.*general::kCabSignalsEnd;
   r.push_back({LineText(
-      LineKind::kCabSignals,
-      {extra.*general::kCabSignalsStart, extra.*general::kCabSignalsEnd},
-      std::nullopt,
+      LineKind::kCabSignals, cab_signals,
       LineOf(LineKind::kCabSignals)
           .spellings[extra.*general::kCabSignalsCodes == 9 ? 1 : 0])});
   r.push_back({std::string(sections::kCurves)});
@@ -187,11 +203,13 @@ Texts WriteTexts(const std::vector<Cella>& cells,
     while (end + 1 < n && cells[end + 1].montagna == kind) ++end;
     for (size_t k = i; k <= end; ++k) marked |= cells[k].tipo == kMountainMark;
     if (kind != 0) {
-      r.push_back({LineText(LineKind::kMountain,
-                            {static_cast<int64_t>(i) * kCellLength,
-                             static_cast<int64_t>(end + 1) * kCellLength,
-                             kind + (marked ? 10 : 0)}),
-                   i});
+      LineValues line;
+      line.progressiva =
+          static_cast<Long>(ProgressiveOfProfileCell(static_cast<int64_t>(i)));
+      line.fine = static_cast<Long>(
+          ProgressiveOfProfileCell(static_cast<int64_t>(end + 1)));
+      line.tipo = kind + (marked ? 10 : 0);
+      r.push_back({LineText(LineKind::kMountain, line), i});
     }
     i = end + 1;
   }
@@ -204,12 +222,11 @@ Texts WriteTexts(const std::vector<Cella>& cells,
         c.tipo == kStopPoint &&
         (c.valore2 != 0 || c.valore3 != 0 || c.valore4 != 0);
     if (c.tipo != kSpeedBoard && !under_stop) continue;
-    const IndicatoreVMax b = SpeedBoardAt(c);
-    r.push_back(
-        {LineText(LineKind::kSpeedBoard,
-                  {static_cast<int64_t>(q - 1) * kCellLength, b.vas, b.vbs,
-                   b.vcs, b.strisces, b.vad, b.vbd, b.vcd, b.strisced}),
-         q});
+    LineValues line;
+    line.progressiva =
+        static_cast<Long>(ProgressiveOfObjectCell(static_cast<int64_t>(q)));
+    SetBoard(line, SpeedBoardAt(c));
+    r.push_back({LineText(LineKind::kSpeedBoard, line), q});
   }
   r.push_back({std::string(sections::kSignboards)});
   std::vector<std::pair<Integer, size_t>> signboards;  // slot, cell
@@ -253,28 +270,31 @@ Texts WriteTexts(const std::vector<Cella>& cells,
     const std::string text = slot >= 0 && slot < kVoci
                                  ? v[static_cast<size_t>(slot)].nome
                                  : std::string();
-    r.push_back({LineText(LineKind::kSignboard,
-                          {static_cast<int64_t>(q - 1) * kCellLength}, text),
-                 q});
+    LineValues line;
+    line.progressiva =
+        static_cast<Long>(ProgressiveOfObjectCell(static_cast<int64_t>(q)));
+    line.text = text;
+    r.push_back({LineText(LineKind::kSignboard, line), q});
   }
   if (stopped) {
     // A curve without its class stops the reading before it lays a metre:
     // no profile's or plan's tail, as where the package's texts stopped.
     r.push_back({ToolText(ToolMessage::kReadingStopped, language)});
-    r.push_back({LineText(LineKind::kCurve, {0, 0}, std::nullopt, "curva")});
+    r.push_back({LineText(LineKind::kCurve, LineValues{}, "curva")});
   }
   r.push_back({std::string(sections::kEnd)});
 
   auto& tr = t.train;
   const Voce& train = v[kTrainSlot];
   tr.push_back({std::string(sections::kGeneral)});
-  tr.push_back({LineText(LineKind::kCoaches, {train.*general::kCoaches})});
-  tr.push_back(
-      {LineText(LineKind::kBrakedMass, {train.*general::kBrakedMass})});
-  tr.push_back({LineText(LineKind::kSand, {extra.*general::kSand})});
-  tr.push_back({LineText(LineKind::kClock, {extra.*general::kClockHours,
-                                            extra.*general::kClockMinutes,
-                                            extra.*general::kClockSeconds})});
+  tr.push_back({one_value(LineKind::kCoaches, train.*general::kCoaches)});
+  tr.push_back({one_value(LineKind::kBrakedMass, train.*general::kBrakedMass)});
+  tr.push_back({one_value(LineKind::kSand, extra.*general::kSand)});
+  LineValues clock;
+  clock.hours = extra.*general::kClockHours;
+  clock.minutes = extra.*general::kClockMinutes;
+  clock.seconds = extra.*general::kClockSeconds;
+  tr.push_back({LineText(LineKind::kClock, clock)});
   tr.push_back({std::string(sections::kAdhesions)});
   Profile(tr, LineKind::kAdhesion, cells, filled,
           [](const Cella& c) { return int64_t{c.aderenza}; });
@@ -285,22 +305,23 @@ Texts WriteTexts(const std::vector<Cella>& cells,
   for (int slot = kFirstStationSlot; slot <= kLastSignboardSlot; ++slot) {
     const Voce& st = v[static_cast<size_t>(slot)];
     if (st == Voce{} || st.holds_only_text()) break;
-    const bool back_only = st.tipo >= 5 && st.tipo <= 8;
-    const int64_t length = back_only
-                               ? int64_t{st.progressiva} - st.inizio
-                               : 2 * (int64_t{st.progressiva} - st.inizio);
-    // The zone's extra 50 m says the flag was set where the record lost it.
-    int64_t flag = st.byte4;
-    if (!back_only && slot == kFirstStationSlot) {
-      flag = st.fine - (st.progressiva + length / 2) == 50 ? 1 : 0;
+    LineValues line;
+    line.progressiva = st.progressiva;
+    line.length = static_cast<Long>(ZoneLengthOf(st));
+    for (const auto& bound : station_record::kBytes) {
+      line.*bound.line = st.*bound.record;
     }
+    for (const auto& bound : station_record::kIntegers) {
+      line.*bound.line = st.*bound.record;
+    }
+    // The zone's extra 50 m says the flag was set where the record lost it.
+    if (EndFlagCounts(st.tipo) && slot == kFirstStationSlot) {
+      line.byte4 = EndFlagOf(st) ? 1 : 0;
+    }
+    SetTimeOfDay(line, st.orario);
+    line.text = st.nome;
     tr.push_back(
-        {LineText(LineKind::kStation,
-                  {st.progressiva, st.tipo, length, st.byte1, st.byte5, flag,
-                   st.intero1, st.intero2, st.byte2, st.intero3, st.intero4,
-                   st.intero5, st.byte3, st.orario / 3600, st.orario / 60 % 60,
-                   st.orario % 60},
-                  st.nome),
+        {LineText(LineKind::kStation, line),
          static_cast<size_t>(std::max<int64_t>(0, st.fine / kCellLength))});
   }
   tr.push_back({std::string(sections::kSlowDowns)});
@@ -312,12 +333,15 @@ Texts WriteTexts(const std::vector<Cella>& cells,
     if (cells[e].tipo != kSlowDownEnd) e = s;
     // Approach markers stand in the four cells before the warning board.
     const bool markers = s > 25 && cells[s - 25].tipo == kSlowDownMarker;
-    tr.push_back(
-        {LineText(LineKind::kSlowDown,
-                  {static_cast<int64_t>(s - 1) * kCellLength, c.valore1,
-                   static_cast<int64_t>(e - s) * kCellLength, c.valore3,
-                   markers ? 1 : 0, c.valore2}),
-         s});
+    LineValues line;
+    line.progressiva =
+        static_cast<Long>(ProgressiveOfObjectCell(static_cast<int64_t>(s)));
+    line.v = c.valore1;
+    line.length = static_cast<Long>(e - s) * kCellLength;
+    line.f_tt = c.valore3;
+    line.f_ta = markers ? 1 : 0;
+    line.d_v = c.valore2;
+    tr.push_back({LineText(LineKind::kSlowDown, line), s});
   }
   tr.push_back({std::string(sections::kSignals)});
   for (size_t k : signals) {
@@ -326,11 +350,12 @@ Texts WriteTexts(const std::vector<Cella>& cells,
     const int64_t tempo = g.tempo >= 1 && g.tempo < kSignalTimeFloor
                               ? int64_t{g.tempo} + kByteValues
                               : g.tempo;
-    tr.push_back(
-        {LineText(LineKind::kSignal,
-                  {static_cast<int64_t>(k - 1) * kCellLength, g.sx, g.s1, g.s2,
-                   g.s3, g.rapp, g.dx, g.d1, g.d2, g.d3, tempo}),
-         k});
+    LineValues line;
+    line.progressiva =
+        static_cast<Long>(ProgressiveOfObjectCell(static_cast<int64_t>(k)));
+    SetSignal(line, g);
+    line.tempo = static_cast<Long>(tempo);
+    tr.push_back({LineText(LineKind::kSignal, line), k});
   }
   // The authors' "abbattimento" points: the compile's own have speed 180.
   for (size_t t_cell = 0; t_cell < n; ++t_cell) {
@@ -340,10 +365,11 @@ Texts WriteTexts(const std::vector<Cella>& cells,
         (c.tipo == kSpeedPoint &&
          (c.valore1 != kGeneratedPointSpeed || placed_by_author.count(t_cell)));
     if (!authored) continue;
-    tr.push_back(
-        {LineText(LineKind::kPoint, {static_cast<int64_t>(t_cell) * kCellLength,
-                                     c.tipo == kPlainPoint ? 0 : c.valore1}),
-         t_cell});
+    LineValues line;
+    line.progressiva = static_cast<Long>(
+        ProgressiveOfProfileCell(static_cast<int64_t>(t_cell)));
+    line.value = c.tipo == kPlainPoint ? 0 : c.valore1;
+    tr.push_back({LineText(LineKind::kPoint, line), t_cell});
   }
   tr.push_back({std::string(sections::kEnd)});
   return t;

@@ -58,7 +58,8 @@ TEST(EditorTest, NeovimWithTheReadmesConfiguration) {
   std::ofstream(folder / "R_linea.txt")
       << RouteWithBody("pendnza, 100, 1\r\n", "5000");
   std::ofstream(folder / "R_7-.txt") << TrainWith(
-      "velocita, 0, 80\r\nsegnale, 20000, 1,4,0,0,0,0,0,0,0,0\r\n");
+      "velocita, 0, 80\r\nsegnale, 20000, 1,4,0,0,0,0,0,0,0,0\r\n"
+      "stazione, 1000, 8, 400, 0,0,0, 0,0,0, 0,0,0, 0, 7,0,0, A\r\n");
   std::ofstream(folder / "init.lua") << config;
   const fs::path result = folder / "result.txt";
   std::ofstream(folder / "check.lua")

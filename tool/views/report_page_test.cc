@@ -35,7 +35,8 @@ TEST(ReportPageTest,
                 page.find("http://www.w3.org/2000/svg", page.find("<body>")),
             true);
   EXPECT_NE(page.find("<html lang=\"en\">"), std::string::npos);
-  EXPECT_NE(page.find("no diagnostics"), std::string::npos);
+  // The embedded signboard a stop cell takes is on the page too.
+  EXPECT_NE(page.find("221"), std::string::npos);
 }
 
 // The graph timetable: a line for each stretch, and in red the one the

@@ -1,0 +1,31 @@
+#ifndef COMPILER_LINE_AUDIT_H_
+#define COMPILER_LINE_AUDIT_H_
+
+#include <optional>
+#include <vector>
+
+#include "model/line_values.h"
+#include "model/scenario.h"
+
+namespace scenario {
+
+// Holds every line a compile read and acted on against what the files
+// hold of it, and tells each difference at the line it concerns: its
+// stretch or object past the route's end, a value kept other than
+// written, an object overwritten or hidden (by a later line, a station's
+// stop cell, the compile's own points, the format's constant), a stretch
+// that writes no cell, lines out of order, and any other cell that holds
+// other than its line says. Each names the other line or the rule that
+// did it. `s` is the compile's scenario, with the cells as the reading
+// left them; the compiled bytes are not touched.
+std::vector<Diagnostic> AuditLines(const Scenario& s,
+                                   const std::vector<LineRecord>& lines);
+
+// The line whose object the compile put into `cell`, as the last to take
+// it; none when no line did.
+std::optional<ErrorSite> LineOfObjectIn(const std::vector<LineRecord>& lines,
+                                        const Scenario& s, int64_t cell);
+
+}  // namespace scenario
+
+#endif  // COMPILER_LINE_AUDIT_H_

@@ -1,0 +1,79 @@
+#ifndef MODEL_LINE_RULES_H_
+#define MODEL_LINE_RULES_H_
+
+#include <cstdint>
+
+#include "model/rounding.h"
+#include "model/scenario.h"
+
+namespace scenario {
+
+// The rules that shape what a source line puts into the model, each beside
+// its inverse: the reading goes one way, the decompiler and the audit of a
+// compile the other.
+
+// A line stands within the cells when (p + margin) / 50 <= n_celle: most
+// lines with this margin, a station with a wider one for its zone.
+inline constexpr Long kRangeMargin = 100;         // metres
+inline constexpr Long kStationRangeMargin = 800;  // metres
+inline bool WithinCells(int64_t p, int64_t margin, Long n_celle) {
+  return p + margin <= int64_t{kCellLength} * n_celle;
+}
+// The last progressive a line with `margin` may stand at.
+inline int64_t LastProgressiveWithin(int64_t margin, Long n_celle) {
+  return int64_t{kCellLength} * n_celle - margin;
+}
+
+// The cell of an object (signal, slow-down mark, board, signboard) and the
+// progressive that stands for a cell; the same for a profile change or a
+// point, whose cell is round(p / 50).
+inline int64_t ProgressiveOfObjectCell(int64_t cell) {
+  return (cell - 1) * kCellLength;
+}
+inline int64_t ProgressiveOfProfileCell(int64_t cell) {
+  return cell * kCellLength;
+}
+inline bool OnCellBoundary(int64_t p) { return p % kCellLength == 0; }
+
+// A station's stop zone by its type: types 5 and 6 end just past the
+// station, 7 and 8 reach as far past it as before it, any other is centred
+// on it and, with its end flag, ends 50 m further.
+inline constexpr Long kZoneEndFlagMetres = 50;
+inline constexpr Long kZoneTypeBeforeStop = 150;  // metres past types 5, 6
+inline bool ZoneEndsPastStation(Long tipo) { return tipo == 5 || tipo == 6; }
+inline bool ZoneBehindStation(Long tipo) {
+  return ZoneEndsPastStation(tipo) || tipo == 7 || tipo == 8;
+}
+// A station's end flag only counts for a centred zone.
+inline bool EndFlagCounts(Long tipo) { return !ZoneBehindStation(tipo); }
+// Types 5 and 6 have a stop cell but no approach markers.
+inline bool ZoneHasMarkers(Long tipo) {
+  return tipo < kStoppingTypesBelow && !ZoneEndsPastStation(tipo);
+}
+struct StopZone {
+  int64_t inizio = 0;
+  int64_t fine = 0;
+};
+inline StopZone StopZoneOf(Long tipo, int64_t p, int64_t length,
+                           bool end_flag) {
+  if (ZoneEndsPastStation(tipo)) return {p - length, p + kZoneTypeBeforeStop};
+  if (ZoneBehindStation(tipo)) return {p - length, p + length};
+  return {p - length / 2, p + length / 2 + (end_flag ? kZoneEndFlagMetres : 0)};
+}
+// The zone length and end flag a station's record was made from.
+inline int64_t ZoneLengthOf(const Voce& station) {
+  const int64_t before = int64_t{station.progressiva} - station.inizio;
+  return ZoneBehindStation(station.tipo) ? before : 2 * before;
+}
+inline bool EndFlagOf(const Voce& station) {
+  return EndFlagCounts(station.tipo) &&
+         station.fine - (station.progressiva + ZoneLengthOf(station) / 2) ==
+             kZoneEndFlagMetres;
+}
+
+// A slow-down's warning board stands this far before its start.
+inline constexpr Long kWarningDistance = 1200;  // metres
+
+}  // namespace scenario
+
+#endif  // MODEL_LINE_RULES_H_
