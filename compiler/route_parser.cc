@@ -339,7 +339,14 @@ Flow RouteParser::Curve(const SourceLine& line, LineValues& v) {
     }
   }
   if (kappa == 0) return Stop(kBadCurve);
-  if (ContainsAnyCase(key_.text, "s")) kappa = -kappa;
+  if (ContainsAnyCase(key_.text, "s")) {
+    kappa = -kappa;
+    // "curva destra": the "s" of the right side's word turns it left.
+    const std::string_view after = key_.text.substr(
+        std::min(key_.text.size(), std::string_view("curva").size()));
+    if (ContainsAnyCase(after, "d"))
+      Warn(kSidesMixed, key_, std::string(key_.text));
+  }
   if (start < plan_cursor_ - 1) {
     Diagnostic d = Warning(kLineBehindCursor, first_field_);
     d.position = start;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cctype>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -114,12 +115,34 @@ bool SourceReader::NextKeyItem(int comment_reads) {
   return true;
 }
 
+namespace {
+// A key item as a keyword is recognised by eye: letter case, blanks,
+// hyphens and underscores do not count.
+std::string Folded(std::string_view text) {
+  std::string folded;
+  for (char c : text) {
+    if (c == ' ' || c == '\t' || c == '-' || c == '_') continue;
+    folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return folded;
+}
+}  // namespace
+
 void SourceReader::CheckComment() {
   if (!key_.first_on_line) return;
+  const std::string key = Folded(key_.text);
   for (const SourceLine& line : LinesOf(phase_)) {
     for (std::string_view spelling : line.spellings) {
-      if (BeginsAnyCase(key_.text, spelling)) {
-        Warn(kCommentedLine, key_, std::string(spelling));
+      const bool literal = BeginsAnyCase(key_.text, spelling);
+      // A comment is marked by its leading "-"; one inside a keyword was
+      // meant as its "_" or blank.
+      const bool marked =
+          key_.text.find_first_not_of(" \t") == key_.text.find('-');
+      if (literal || (!marked && key.starts_with(Folded(spelling)))) {
+        Diagnostic d = Warning(kCommentedLine, key_);
+        d.detail = spelling;
+        if (!literal) d.cause = Diagnostic::Cause::kHyphenInKeyword;
+        Report(s_, std::move(d));
         return;
       }
     }

@@ -254,6 +254,13 @@ constexpr struct {
      Diagnostic::Cause::kCurveBehind,
      {0, "curva dietro al cursore del tracciato: curva dal cursore",
       "curve behind the plan's cursor: it curves from the cursor on"}},
+    {kCommentedLine,
+     Diagnostic::Cause::kHyphenInKeyword,
+     {0,
+      "la riga è letta come commento per il \"-\" nella sua parola chiave: "
+      "scrivi \"{}\"",
+      "the line is read as a comment for the \"-\" in its keyword: write "
+      "\"{}\""}},
     {kUnknownKeyword,
      Diagnostic::Cause::kNoSuggestion,
      {0, "parola chiave sconosciuta, riga ignorata",

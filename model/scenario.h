@@ -462,6 +462,7 @@ struct Diagnostic {
     kOneCell,           // a slow-down whose start and end share a cell
     kNoStretch,         // a profile line the next one leaves no cell
     kNoStations,        // a train text with no station
+    kHyphenInKeyword,   // a keyword written with a "-" for its "_"
   };
   Cause cause = Cause::kOwn;
   // Found by reading on past the first error of a text, for an author:

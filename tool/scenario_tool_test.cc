@@ -638,6 +638,33 @@ TEST(ScenarioToolTest, MistakesAndWhatTheySay) {
        "dalla cella 100 in poi",
        "line behind its cursor: it writes no cell, and its value holds from "
        "cell 100 on"},
+      // What the files hold other than a line says.
+      {RouteWithBody(""), TrainWith(station + "velocita, 0, 78\r\n"), 220,
+       "warning", kTrain, 3, 14,
+       "velocità 78 km/h tenuta come 80 km/h: le celle tengono la velocità a "
+       "passi di 5 km/h",
+       "speed 78 km/h is kept as 80 km/h: the cells hold speeds in steps of 5 "
+       "km/h"},
+      {RouteWithBody("montagna, 5000, 4000, 1\r\n"), TrainWith(station), 222,
+       "warning", kRoute, 4, 17,
+       "la fine, 4000 m, non è dopo l'inizio, 5000 m: il tratto non scrive "
+       "celle",
+       "its end, 4000 m, is not after its start, 5000 m: the stretch writes no "
+       "cell"},
+      {RouteWithBody("curva destra 3, 1000, 200\r\n"), TrainWith(station), 225,
+       "warning", kRoute, 4, 1,
+       "parola chiave della curva con le lettere di entrambi i lati: \"curva "
+       "destra 3\" gira a sinistra perché contiene una \"s\"; scrivi curvad o "
+       "curvas con la classe",
+       "curve keyword holding the letters of both sides: \"curva destra 3\" "
+       "turns left because it holds an \"s\"; write curvad or curvas with the "
+       "class"},
+      {RouteWithBody("cartello-indicatore, 2000, X\r\n"), TrainWith(station),
+       212, "warning", kRoute, 4, 1,
+       "la riga è letta come commento per il \"-\" nella sua parola chiave: "
+       "scrivi \"cartello_indicatore\"",
+       "the line is read as a comment for the \"-\" in its keyword: write "
+       "\"cartello_indicatore\""},
       // Causes that must be true.
       {"[generle]\r\nlunghezza percorso, 5000\r\n[curve]\r\n[fine]\r\n",
        TrainWith(station), 102, "error", kRoute, 1, 1,
