@@ -78,17 +78,17 @@ void AddCurveFaults(const Scenario& with_plan, const AuthorTexts& texts,
 // stopped it, the cells hold what was read up to there.
 void TellAtTheirLines(const Scenario& s, const std::vector<LineRecord>& lines,
                       std::vector<Diagnostic>& all) {
+  LineAudit audit = AuditLines(s, lines);
   for (Diagnostic& d : all) {
-    if ((d.code == kReservedCodeTaken || d.code == kReservedCheckTaken) &&
-        d.site.line == 0) {
-      if (auto site = LineOfObjectIn(lines, s, 1)) {
-        d.site = *site;
-        d.position = 0;
-      }
+    const bool reserved =
+        d.code == kReservedCodeTaken || d.code == kReservedCheckTaken;
+    if (reserved && d.site.line == 0 && audit.format_cell_owner) {
+      d.site = *audit.format_cell_owner;
+      d.position = 0;
     }
   }
   if (s.codice_errore != 0 && StopsTheReading(s.codice_errore)) return;
-  for (Diagnostic& d : AuditLines(s, lines)) PlaceByLine(all, std::move(d));
+  for (Diagnostic& d : audit.findings) PlaceByLine(all, std::move(d));
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "compiler/line_audit.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
 #include <tuple>
 
+#include "compiler/source_lines.h"
 #include "model/cell_units.h"
 #include "model/diagnostic_codes.h"
 #include "model/line_rules.h"
@@ -30,6 +32,25 @@ int64_t PartOf(const Cella& c, Part part) {
   return 0;
 }
 
+// How a profile's cells hold its lines' values, and show them again.
+struct ProfileUnits {
+  LineKind kind;
+  Byte Cella::*field;
+  int64_t (*stored)(Long value);
+  int64_t (*shown)(Byte stored);
+};
+constexpr ProfileUnits kProfiles[] = {
+    {LineKind::kGradient, &Cella::pendenza,
+     [](Long g) -> int64_t { return LowByte(CellGradient(g)); },
+     [](Byte b) -> int64_t { return GradientOfCell(b); }},
+    {LineKind::kSpeed, &Cella::velocita,
+     [](Long v) -> int64_t { return LowByte(CellSpeed(v)); },
+     [](Byte b) -> int64_t { return SpeedOfCell(b); }},
+    {LineKind::kAdhesion, &Cella::aderenza,
+     [](Long a) -> int64_t { return LowByte(a); },
+     [](Byte b) -> int64_t { return b; }},
+};
+
 // What one line put into one part of one cell.
 struct Put {
   int64_t cell;
@@ -49,10 +70,7 @@ class Audit {
       for (const Put& put : PutsOf(i)) Take(i, put);
     }
     HeldObjects();
-    for (LineKind kind :
-         {LineKind::kGradient, LineKind::kSpeed, LineKind::kAdhesion}) {
-      Profile(kind);
-    }
+    for (const ProfileUnits& profile : kProfiles) Profile(profile);
     NoStations();
     return std::move(found_);
   }
@@ -80,10 +98,12 @@ class Audit {
     return d;
   }
   // The column of the field bound to `member`, where the line has it.
-  ErrorSite FieldSite(size_t line, size_t field) const {
+  ErrorSite FieldSite(size_t line, Long LineValues::*member) const {
     ErrorSite site = lines_[line].site;
-    if (field < lines_[line].columns.size()) {
-      site.column = lines_[line].columns[field];
+    const auto fields = LineOf(lines_[line].kind).fields;
+    for (size_t f = 0; f < fields.size() && f < lines_[line].columns.size();
+         ++f) {
+      if (fields[f].number == member) site.column = lines_[line].columns[f];
     }
     return site;
   }
@@ -123,7 +143,7 @@ class Audit {
       Diagnostic d = At(i, kPastRouteEnd,
                         v.progressiva < 0 ? Diagnostic::Cause::kBeforeStart
                                           : Diagnostic::Cause::kOwn);
-      d.site = FieldSite(i, 0);
+      d.site = FieldSite(i, &LineValues::progressiva);
       d.values = {v.progressiva, RouteLength()};
       Add(std::move(d));
     }
@@ -136,7 +156,7 @@ class Audit {
         !OnCellBoundary(v.progressiva)) {
       Diagnostic d = At(i, kNotOnCellBoundary);
       d.severity = Diagnostic::Severity::kNote;
-      d.site = FieldSite(i, 0);
+      d.site = FieldSite(i, &LineValues::progressiva);
       d.stored =
           profile ? ProfileCell(v.progressiva) : ObjectCell(v.progressiva);
       d.values = {profile ? ProgressiveOfProfileCell(*d.stored)
@@ -147,7 +167,7 @@ class Audit {
       case LineKind::kSpeed:
         if (CellSpeed(v.value) * kSpeedStep != v.value) {
           Diagnostic d = At(i, kStoredOtherwise, Diagnostic::Cause::kSpeedStep);
-          d.site = FieldSite(i, 1);
+          d.site = FieldSite(i, &LineValues::value);
           d.values = {v.value, CellSpeed(v.value) * kSpeedStep};
           Add(std::move(d));
         }
@@ -169,23 +189,22 @@ class Audit {
         if (v.sx == 2 && v.tempo >= 1 && v.tempo < kSignalTimeFloor) {
           Diagnostic d =
               At(i, kStoredOtherwise, Diagnostic::Cause::kTimeRaised);
-          d.site = FieldSite(i, 10);
+          d.site = FieldSite(i, &LineValues::tempo);
           d.values = {v.tempo, kSignalTimeFloor};
           Add(std::move(d));
         } else if (v.sx != 2 && v.tempo != 0) {
           Diagnostic d =
               At(i, kStoredOtherwise, Diagnostic::Cause::kTimeNotKept);
-          d.site = FieldSite(i, 10);
+          d.site = FieldSite(i, &LineValues::tempo);
           d.values = {v.tempo, 0};
           Add(std::move(d));
         }
         break;
       case LineKind::kMountain:
-        if (Round(static_cast<double>(v.fine) / kCellLength - 1) <
-            ProfileCell(v.progressiva)) {
+        if (MountainLastCell(v.fine) < MountainFirstCell(v.progressiva)) {
           Diagnostic d =
               At(i, kWritesNoCell, Diagnostic::Cause::kEndNotAfterStart);
-          d.site = FieldSite(i, 1);
+          d.site = FieldSite(i, &LineValues::fine);
           d.values = {v.fine, v.progressiva};
           Add(std::move(d));
         }
@@ -194,7 +213,7 @@ class Audit {
         if (v.length >= 0 && ObjectCell(int64_t{v.progressiva} + v.length) ==
                                  ObjectCell(v.progressiva)) {
           Diagnostic d = At(i, kWritesNoCell, Diagnostic::Cause::kOneCell);
-          d.site = FieldSite(i, 2);
+          d.site = FieldSite(i, &LineValues::length);
           d.values = {v.length, ObjectCell(v.progressiva)};
           Add(std::move(d));
         }
@@ -203,7 +222,7 @@ class Audit {
         if (v.length <= 0) {
           Diagnostic d =
               At(i, kWritesNoCell, Diagnostic::Cause::kEndNotAfterStart);
-          d.site = FieldSite(i, 1);
+          d.site = FieldSite(i, &LineValues::length);
           d.values = {int64_t{v.progressiva} + v.length, v.progressiva};
           Add(std::move(d));
         }
@@ -213,14 +232,17 @@ class Audit {
     }
   }
 
-  // The kind of stretch a mountain line ends up with: above 10 less 10,
-  // and 3 when it starts 150 m or less after the one before it ends.
+  // The kind of stretch a mountain line ends up with, beside the stretch
+  // before it.
   int64_t MountainKind(size_t i) const {
     const LineValues& v = lines_[i].values;
-    int64_t kind = v.tipo > 10 ? v.tipo - 10 : v.tipo;
+    int64_t kind =
+        v.tipo > kPassThroughFlag ? v.tipo - kPassThroughFlag : v.tipo;
     for (size_t j = i; j-- > 0;) {
       if (lines_[j].kind != LineKind::kMountain) continue;
-      if (int64_t{v.progressiva} - lines_[j].values.fine <= 150) kind = 3;
+      if (StretchesClose(lines_[j].values.fine, v.progressiva)) {
+        kind = kCloseStretchKind;
+      }
       break;
     }
     return LowByte(kind);
@@ -295,9 +317,8 @@ class Audit {
         break;
       }
       case LineKind::kMountain: {
-        const int64_t first = ProfileCell(v.progressiva);
-        const int64_t last =
-            Round(static_cast<double>(v.fine) / kCellLength - 1);
+        const int64_t first = MountainFirstCell(v.progressiva);
+        const int64_t last = MountainLastCell(v.fine);
         const int64_t kind = MountainKind(i);
         const int64_t top = static_cast<int64_t>(s_.celle.size()) - 1;
         for (int64_t q = std::max<int64_t>(first, 0); q <= std::min(last, top);
@@ -347,7 +368,7 @@ class Audit {
       Diagnostic d = At(owner.line, kFilesDiffer);
       if (reading_left_it) {
         d.code = kOverwritten;
-        d.cause = cell == 1 && part == Part::kValore1
+        d.cause = cell == kFormatCell && part == Part::kValore1
                       ? Diagnostic::Cause::kByFormat
                       : Diagnostic::Cause::kByGeneratedPoint;
       }
@@ -359,43 +380,18 @@ class Audit {
   // A profile's lines, as their author means them: each value holds from
   // its line's cell to the next line's along the route, whatever order
   // they are written in; the last to two cells short of the end.
-  void Profile(LineKind kind) {
+  void Profile(const ProfileUnits& units) {
+    const LineKind kind = units.kind;
     std::vector<size_t> read;  // in the order read
     for (size_t i = 0; i < lines_.size(); ++i) {
       if (lines_[i].kind == kind) read.push_back(i);
     }
     if (read.empty()) return;
-    const auto stored = [&](Long value) -> int64_t {
-      switch (kind) {
-        case LineKind::kGradient:
-          return LowByte(CellGradient(value));
-        case LineKind::kSpeed:
-          return LowByte(CellSpeed(value));
-        default:
-          return LowByte(value);
-      }
+    const auto stored = units.stored;
+    const auto shown = [&](int64_t byte) {
+      return units.shown(static_cast<Byte>(byte));
     };
-    const auto held = [&](const Cella& c) -> int64_t {
-      switch (kind) {
-        case LineKind::kGradient:
-          return c.pendenza;
-        case LineKind::kSpeed:
-          return c.velocita;
-        default:
-          return c.aderenza;
-      }
-    };
-    // A stored value as the line would write it.
-    const auto shown = [&](int64_t byte) -> int64_t {
-      switch (kind) {
-        case LineKind::kGradient:
-          return GradientOfCell(static_cast<Byte>(byte));
-        case LineKind::kSpeed:
-          return SpeedOfCell(static_cast<Byte>(byte));
-        default:
-          return byte;
-      }
-    };
+    const auto held = [&](const Cella& c) -> int64_t { return c.*units.field; };
     // Read after a line that stands further on: the cursor has passed it.
     Long furthest = std::numeric_limits<Long>::min();
     size_t furthest_line = 0;
@@ -404,7 +400,7 @@ class Audit {
       if (v.progressiva < furthest &&
           ProfileCell(v.progressiva) < ProfileCell(furthest)) {
         Diagnostic d = At(i, kMeaningChanged);
-        d.site = FieldSite(i, 0);
+        d.site = FieldSite(i, &LineValues::progressiva);
         d.related = lines_[furthest_line].site;
         d.values = {furthest};
         Add(std::move(d));
@@ -448,7 +444,7 @@ class Audit {
         }
         Diagnostic d = At(i, kFilesDiffer);
         d.values = {q, last, shown(got), shown(want)};
-        // The line whose value the cells hold, nearest in the reading.
+        // The line whose value the cells hold: the last read that gives it.
         for (size_t j : read) {
           if (j != i && stored(lines_[j].values.value) == got) {
             d.related = lines_[j].site;
@@ -492,18 +488,14 @@ class Audit {
 
 }  // namespace
 
-std::vector<Diagnostic> AuditLines(const Scenario& s,
-                                   const std::vector<LineRecord>& lines) {
-  return Audit(s, lines).Run();
-}
-
-std::optional<ErrorSite> LineOfObjectIn(const std::vector<LineRecord>& lines,
-                                        const Scenario& s, int64_t cell) {
+LineAudit AuditLines(const Scenario& s, const std::vector<LineRecord>& lines) {
   Audit audit(s, lines);
-  (void)audit.Run();
-  const std::optional<size_t> owner = audit.OwnerOf(cell);
-  if (!owner) return std::nullopt;
-  return lines[*owner].site;
+  LineAudit result;
+  result.findings = audit.Run();
+  if (const std::optional<size_t> owner = audit.OwnerOf(kFormatCell)) {
+    result.format_cell_owner = lines[*owner].site;
+  }
+  return result;
 }
 
 }  // namespace scenario

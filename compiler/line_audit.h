@@ -18,13 +18,13 @@ namespace scenario {
 // other than its line says. Each names the other line or the rule that
 // did it. `s` is the compile's scenario, with the cells as the reading
 // left them; the compiled bytes are not touched.
-std::vector<Diagnostic> AuditLines(const Scenario& s,
-                                   const std::vector<LineRecord>& lines);
-
-// The line whose object the compile put into `cell`, as the last to take
-// it; none when no line did.
-std::optional<ErrorSite> LineOfObjectIn(const std::vector<LineRecord>& lines,
-                                        const Scenario& s, int64_t cell);
+struct LineAudit {
+  std::vector<Diagnostic> findings;
+  // The line whose object the compile put last into cell 1, where the
+  // format's reserved values go; none when no line did.
+  std::optional<ErrorSite> format_cell_owner;
+};
+LineAudit AuditLines(const Scenario& s, const std::vector<LineRecord>& lines);
 
 }  // namespace scenario
 

@@ -341,11 +341,14 @@ Flow RouteParser::Curve(const SourceLine& line, LineValues& v) {
   if (kappa == 0) return Stop(kBadCurve);
   if (ContainsAnyCase(key_.text, "s")) {
     kappa = -kappa;
-    // "curva destra": the "s" of the right side's word turns it left.
-    const std::string_view after = key_.text.substr(
-        std::min(key_.text.size(), std::string_view("curva").size()));
-    if (ContainsAnyCase(after, "d"))
+    // "curva destra": the "s" of the right side's word turns it left. The
+    // sides' letters are looked for after the keyword's own "curva".
+    const std::string_view keyword = LineOf(LineKind::kCurve).words[0];
+    const size_t at = FindAnyCase(key_.text, keyword);
+    if (at != std::string_view::npos &&
+        ContainsAnyCase(key_.text.substr(at + keyword.size()), "d")) {
       Warn(kSidesMixed, key_, std::string(key_.text));
+    }
   }
   if (start < plan_cursor_ - 1) {
     Diagnostic d = Warning(kLineBehindCursor, first_field_);

@@ -33,7 +33,7 @@ void Begin(Scenario& s, bool scrivi_linea) {
 CompileOutcome Complete(Scenario& s) {
   // Whatever code the reading left, the compile goes on, unless it left no
   // cells to go on with.
-  Cella* first = s.celle.at(1);
+  Cella* first = s.celle.at(kFormatCell);
   if (first == nullptr) {
     CompileOutcome outcome;
     outcome.end = CompileOutcome::End::kNoCells;

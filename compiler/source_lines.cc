@@ -18,10 +18,17 @@ bool Contains(std::string_view item, std::string_view word, bool exact_case) {
 
 }  // namespace
 
+size_t FindAnyCase(std::string_view item, std::string_view word) {
+  const auto at =
+      std::search(item.begin(), item.end(), word.begin(), word.end(),
+                  [](char a, char b) { return Lower(a) == Lower(b); });
+  return at == item.end() && !word.empty()
+             ? std::string_view::npos
+             : static_cast<size_t>(at - item.begin());
+}
+
 bool ContainsAnyCase(std::string_view item, std::string_view word) {
-  return std::search(item.begin(), item.end(), word.begin(), word.end(),
-                     [](char a, char b) { return Lower(a) == Lower(b); }) !=
-         item.end();
+  return FindAnyCase(item, word) != std::string_view::npos;
 }
 
 std::span<const SourceLine> LinesOf(Phase phase) {

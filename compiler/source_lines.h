@@ -746,7 +746,10 @@ std::string LineText(LineKind kind, const LineValues& values,
 // True when `key` names `line`: it contains both of its words.
 bool Names(const SourceLine& line, std::string_view key);
 
-// Case-blind containment, as most keywords are matched.
+// Case-blind search, as most keywords are matched: where `word` first
+// stands in `item`, npos when nowhere.
+size_t FindAnyCase(std::string_view item, std::string_view word);
+// Case-blind containment.
 bool ContainsAnyCase(std::string_view item, std::string_view word);
 
 }  // namespace scenario

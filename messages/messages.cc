@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <span>
 
 #include "compiler/source_lines.h"
 #include "model/diagnostic_codes.h"
@@ -236,6 +237,108 @@ constexpr struct {
   Diagnostic::Cause cause;
   Message message;
 } kCauses[] = {
+    // What the audit of a compile finds: filled in order with the numbers
+    // and the other line each names.
+    {kPastRouteEnd,
+     Diagnostic::Cause::kOwn,
+     {0,
+      "{} m è oltre la fine del percorso ({} m): nei 7000 m che le celle "
+      "aggiungono dopo di essa, dove nessun treno corre",
+      "{} m lies past the route's end ({} m): in the 7000 m the cells add "
+      "beyond it, where no train is meant to run"}},
+    {kPastRouteEnd,
+     Diagnostic::Cause::kBeforeStart,
+     {0, "{} m è prima dell'inizio del percorso (0 m, fino a {} m)",
+      "{} m lies before the route's start (0 m, up to {} m)"}},
+    {kStoredOtherwise,
+     Diagnostic::Cause::kSpeedStep,
+     {0,
+      "velocità {} km/h tenuta come {} km/h: le celle tengono la velocità a "
+      "passi di 5 km/h",
+      "speed {} km/h is kept as {} km/h: the cells hold speeds in steps of "
+      "5 km/h"}},
+    {kStoredOtherwise,
+     Diagnostic::Cause::kBoardStep,
+     {0,
+      "velocità destra {} km/h tenuta come {} km/h: l'indicatore tiene le "
+      "velocità destre a passi di 5 km/h",
+      "right speed {} km/h is kept as {} km/h: the board holds its right "
+      "speeds in steps of 5 km/h"}},
+    {kStoredOtherwise,
+     Diagnostic::Cause::kTimeRaised,
+     {0, "tempo {} s tenuto come {} s: un tempo da 1 a 100 è portato a 101",
+      "time {} s is kept as {} s: a time of 1 to 100 is raised to 101"}},
+    {kStoredOtherwise,
+     Diagnostic::Cause::kTimeNotKept,
+     {0,
+      "tempo {} s non tenuto (la cella tiene {}): solo un segnale con sx 2 "
+      "tiene il tempo",
+      "time {} s is not kept (the cell holds {}): only a signal with sx 2 "
+      "keeps a time"}},
+    {kOverwritten,
+     Diagnostic::Cause::kOwn,
+     {0, "l'oggetto di questa riga nella cella {} è sovrascritto da {}",
+      "this line's object in cell {} is overwritten by {}"}},
+    {kOverwritten,
+     Diagnostic::Cause::kByStation,
+     {0,
+      "l'oggetto di questa riga nella cella {} è sovrascritto dalla cella di "
+      "fermata o dai preavvisi di una stazione ({})",
+      "this line's object in cell {} is overwritten by the stop cell or "
+      "markers of a station ({})"}},
+    {kOverwritten,
+     Diagnostic::Cause::kByGeneratedPoint,
+     {0,
+      "l'oggetto di questa riga nella cella {} è nascosto da un punto di "
+      "abbattimento a 180 km/h che la compilazione vi pone (prima di un "
+      "segnale o lungo un rallentamento)",
+      "this line's object in cell {} is hidden by a 180 km/h point the "
+      "compile places there (before a signal or along a slow-down)"}},
+    {kOverwritten,
+     Diagnostic::Cause::kByFormat,
+     {0,
+      "il valore di questa riga nella cella {} è sovrascritto dalla "
+      "costante di formato",
+      "this line's value in cell {} is overwritten by the format constant"}},
+    {kWritesNoCell,
+     Diagnostic::Cause::kEndNotAfterStart,
+     {0, "la fine, {} m, non è dopo l'inizio, {} m: il tratto non scrive celle",
+      "its end, {} m, is not after its start, {} m: the stretch writes no "
+      "cell"}},
+    {kWritesNoCell,
+     Diagnostic::Cause::kOneCell,
+     {0,
+      "lunghezza {} m: inizio e fine cadono nella cella {} e il segno di fine "
+      "non resta; senza fine, la compilazione pone punti a 180 km/h ogni 400 "
+      "m da lì alla fine del percorso (la lunghezza va in metri)",
+      "length {} m: start and end fall in cell {} and no end mark is left; "
+      "without an end, the compile places 180 km/h points every 400 m from "
+      "there to the route's end (the length is in metres)"}},
+    {kWritesNoCell,
+     Diagnostic::Cause::kNoStretch,
+     {0,
+      "il suo valore non vale in nessuna cella: {} comincia nella stessa "
+      "cella, {}",
+      "its value holds in no cell: {} starts in the same cell, {}"}},
+    {kMeaningChanged,
+     Diagnostic::Cause::kOwn,
+     {0,
+      "letta dopo {}, che sta più avanti ({} m): le celle fin là sono già "
+      "scritte, e questa riga cambia il tratto dopo di essa; le righe vanno "
+      "in ordine di progressiva",
+      "read after {}, which stands further on ({} m): the cells up to there "
+      "are already written, and this line changes the stretch after it "
+      "instead; the lines go in the order of their progressives"}},
+    {kMeaningChanged,
+     Diagnostic::Cause::kNoStations,
+     {0,
+      "il testo del treno non ha stazioni: il treno non ha fermate né orario",
+      "the train text has no station: the train has no stop and no "
+      "timetable"}},
+    {kFilesDiffer,
+     Diagnostic::Cause::kOwn,
+     {0, "le celle da {} a {} tengono {}, non il {} di questa riga{}",
+      "cells {} to {} hold {}, not this line's {}{}"}},
     {kBeyondCells,
      Diagnostic::Cause::kEarlierCode,
      {0,
@@ -339,7 +442,7 @@ std::string Fill(std::string text, const std::string& value) {
 
 // Each value fills the next place after the one before: a value that
 // holds "{}" itself (a name from a text) stays as it is.
-std::string Fill(std::string text, std::initializer_list<std::string> values) {
+std::string Fill(std::string text, std::span<const std::string> values) {
   size_t from = 0;
   for (const std::string& value : values) {
     const size_t at = text.find("{}", from);
@@ -348,6 +451,9 @@ std::string Fill(std::string text, std::initializer_list<std::string> values) {
     from = at + value.size();
   }
   return text;
+}
+std::string Fill(std::string text, std::initializer_list<std::string> values) {
+  return Fill(std::move(text), std::span(values.begin(), values.size()));
 }
 
 const Message* Find(Long code) {
@@ -547,115 +653,6 @@ std::string ExtraFields(const Diagnostic& d, Language language) {
   return text;
 }
 
-// What the audit of a compile finds, by cause: whole sentences, filled in
-// order with the numbers and the other line each names.
-constexpr struct {
-  Long code;
-  Diagnostic::Cause cause;
-  Message message;
-} kAuditFindings[] = {
-    {kPastRouteEnd,
-     Diagnostic::Cause::kOwn,
-     {0,
-      "{} m è oltre la fine del percorso ({} m): nei 7000 m che le celle "
-      "aggiungono dopo di essa, dove nessun treno corre",
-      "{} m lies past the route's end ({} m): in the 7000 m the cells add "
-      "beyond it, where no train is meant to run"}},
-    {kPastRouteEnd,
-     Diagnostic::Cause::kBeforeStart,
-     {0, "{} m è prima dell'inizio del percorso (0 m, fino a {} m)",
-      "{} m lies before the route's start (0 m, up to {} m)"}},
-    {kStoredOtherwise,
-     Diagnostic::Cause::kSpeedStep,
-     {0,
-      "velocità {} km/h tenuta come {} km/h: le celle tengono la velocità a "
-      "passi di 5 km/h",
-      "speed {} km/h is kept as {} km/h: the cells hold speeds in steps of "
-      "5 km/h"}},
-    {kStoredOtherwise,
-     Diagnostic::Cause::kBoardStep,
-     {0,
-      "velocità destra {} km/h tenuta come {} km/h: l'indicatore tiene le "
-      "velocità destre a passi di 5 km/h",
-      "right speed {} km/h is kept as {} km/h: the board holds its right "
-      "speeds in steps of 5 km/h"}},
-    {kStoredOtherwise,
-     Diagnostic::Cause::kTimeRaised,
-     {0, "tempo {} s tenuto come {} s: un tempo da 1 a 100 è portato a 101",
-      "time {} s is kept as {} s: a time of 1 to 100 is raised to 101"}},
-    {kStoredOtherwise,
-     Diagnostic::Cause::kTimeNotKept,
-     {0,
-      "tempo {} s non tenuto (la cella tiene {}): solo un segnale con sx 2 "
-      "tiene il tempo",
-      "time {} s is not kept (the cell holds {}): only a signal with sx 2 "
-      "keeps a time"}},
-    {kOverwritten,
-     Diagnostic::Cause::kOwn,
-     {0, "l'oggetto di questa riga nella cella {} è sovrascritto da {}",
-      "this line's object in cell {} is overwritten by {}"}},
-    {kOverwritten,
-     Diagnostic::Cause::kByStation,
-     {0,
-      "l'oggetto di questa riga nella cella {} è sovrascritto dalla cella di "
-      "fermata o dai preavvisi di una stazione ({})",
-      "this line's object in cell {} is overwritten by the stop cell or "
-      "markers of a station ({})"}},
-    {kOverwritten,
-     Diagnostic::Cause::kByGeneratedPoint,
-     {0,
-      "l'oggetto di questa riga nella cella {} è nascosto da un punto di "
-      "abbattimento a 180 km/h che la compilazione vi pone (prima di un "
-      "segnale o lungo un rallentamento)",
-      "this line's object in cell {} is hidden by a 180 km/h point the "
-      "compile places there (before a signal or along a slow-down)"}},
-    {kOverwritten,
-     Diagnostic::Cause::kByFormat,
-     {0,
-      "il valore di questa riga nella cella {} è sovrascritto dalla "
-      "costante di formato",
-      "this line's value in cell {} is overwritten by the format constant"}},
-    {kWritesNoCell,
-     Diagnostic::Cause::kEndNotAfterStart,
-     {0, "la fine, {} m, non è dopo l'inizio, {} m: il tratto non scrive celle",
-      "its end, {} m, is not after its start, {} m: the stretch writes no "
-      "cell"}},
-    {kWritesNoCell,
-     Diagnostic::Cause::kOneCell,
-     {0,
-      "lunghezza {} m: inizio e fine cadono nella cella {} e il segno di fine "
-      "non resta; senza fine, la compilazione pone punti a 180 km/h ogni 400 "
-      "m da lì alla fine del percorso (la lunghezza va in metri)",
-      "length {} m: start and end fall in cell {} and no end mark is left; "
-      "without an end, the compile places 180 km/h points every 400 m from "
-      "there to the route's end (the length is in metres)"}},
-    {kWritesNoCell,
-     Diagnostic::Cause::kNoStretch,
-     {0,
-      "il suo valore non vale in nessuna cella: {} comincia nella stessa "
-      "cella, {}",
-      "its value holds in no cell: {} starts in the same cell, {}"}},
-    {kMeaningChanged,
-     Diagnostic::Cause::kOwn,
-     {0,
-      "letta dopo {}, che sta più avanti ({} m): le celle fin là sono già "
-      "scritte, e questa riga cambia il tratto dopo di essa; le righe vanno "
-      "in ordine di progressiva",
-      "read after {}, which stands further on ({} m): the cells up to there "
-      "are already written, and this line changes the stretch after it "
-      "instead; the lines go in the order of their progressives"}},
-    {kMeaningChanged,
-     Diagnostic::Cause::kNoStations,
-     {0,
-      "il testo del treno non ha stazioni: il treno non ha fermate né orario",
-      "the train text has no station: the train has no stop and no "
-      "timetable"}},
-    {kFilesDiffer,
-     Diagnostic::Cause::kOwn,
-     {0, "le celle da {} a {} tengono {}, non il {} di questa riga{}",
-      "cells {} to {} hold {}, not this line's {}{}"}},
-};
-
 // "line 12", or "line 12 of FILE" when another text holds it.
 std::string LineNamed(const ErrorSite& other, const ErrorSite& here,
                       Language language) {
@@ -668,10 +665,10 @@ std::string LineNamed(const ErrorSite& other, const ErrorSite& here,
 std::string AuditText(const Diagnostic& d, Language language) {
   const bool it = language == Language::kItalian;
   const Message* message = nullptr;
-  for (const auto& f : kAuditFindings) {
+  for (const auto& f : kCauses) {
     if (f.code == d.code && f.cause == d.cause) message = &f.message;
   }
-  if (message == nullptr) return "";
+  if (message == nullptr) return Pick(*Find(d.code), language);
   std::vector<std::string> values;
   for (int64_t v : d.values) values.push_back(std::to_string(v));
   const std::string other =
@@ -702,29 +699,22 @@ std::string AuditText(const Diagnostic& d, Language language) {
                                  (it ? " le ha scritte" : " left them"));
       break;
   }
-  std::string text = Pick(*message, language);
-  size_t from = 0;
-  for (const std::string& value : values) {
-    const size_t at = text.find("{}", from);
-    if (at == std::string::npos) break;
-    text.replace(at, 2, value);
-    from = at + value.size();
-  }
-  return text;
+  return Fill(Pick(*message, language), values);
 }
 
 }  // namespace
 
 std::string MessageFor(const Diagnostic& d, Language language) {
   const bool it = language == Language::kItalian;
+  // The audit's findings, 219 to 224, are worded by their cause.
+  if (d.code >= kPastRouteEnd && d.code <= kFilesDiffer) {
+    return AuditText(d, language);
+  }
   for (const auto& c : kCauses) {
     if (c.cause == d.cause &&
         (c.code == d.code || c.cause == Diagnostic::Cause::kEarlierCode)) {
       return Fill(Pick(c.message, language), d.detail);
     }
-  }
-  if (std::string audit = AuditText(d, language); !audit.empty()) {
-    return audit;
   }
   std::string named = d.detail;
   switch (d.code) {

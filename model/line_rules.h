@@ -71,6 +71,21 @@ inline bool EndFlagOf(const Voce& station) {
              kZoneEndFlagMetres;
 }
 
+// A mountain stretch covers round(inizio / 50) to round(fine / 50 - 1); a
+// kind above 10 is that less 10 with a pass-through mark every fourth free
+// cell, and a stretch starting 150 m or less after the previous one ends
+// is of kind 3.
+inline constexpr Long kPassThroughFlag = 10;
+inline constexpr Long kCloseStretch = 150;  // metres
+inline constexpr Byte kCloseStretchKind = 3;
+inline int64_t MountainFirstCell(int64_t inizio) { return ProfileCell(inizio); }
+inline int64_t MountainLastCell(int64_t fine) {
+  return Round(static_cast<double>(fine) / kCellLength - 1);
+}
+inline bool StretchesClose(int64_t previous_fine, int64_t inizio) {
+  return inizio - previous_fine <= kCloseStretch;
+}
+
 // A slow-down's warning board stands this far before its start.
 inline constexpr Long kWarningDistance = 1200;  // metres
 

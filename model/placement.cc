@@ -10,9 +10,6 @@
 namespace scenario {
 namespace {
 
-constexpr Long kPassThroughFlag = 10;  // mountain kinds above it are flagged
-constexpr Long kCloseStretch = 150;    // metres: closer stretches are kind 3
-constexpr Byte kCloseStretchKind = 3;
 constexpr int kPassThroughEvery = 4;  // cells
 constexpr int kApproachMarkers = 4;
 
@@ -33,13 +30,12 @@ Long memo_montagna(Scenario& s, Long inizio, Long fine, Long& tipo) {
   const Long n = ++s.n_montagne;
   s.inizio_montagna[n] = inizio;
   s.fine_montagna[n] = fine;
-  if (n > 1 &&
-      int64_t{s.inizio_montagna[n]} - s.fine_montagna[n - 1] <= kCloseStretch) {
+  if (n > 1 && StretchesClose(s.fine_montagna[n - 1], s.inizio_montagna[n])) {
     tipo = kCloseStretchKind;
   }
 
-  const int64_t first = ProfileCell(inizio);
-  const int64_t last = Round(static_cast<double>(fine) / kCellLength - 1);
+  const int64_t first = MountainFirstCell(inizio);
+  const int64_t last = MountainLastCell(fine);
   // Only the part of the stretch inside the array is written; the count of
   // cells still runs from the stretch's own first cell.
   const int64_t from = std::max<int64_t>(first, 0);

@@ -95,6 +95,10 @@ inline int64_t StopCellOf(const Voce& station) {
   return int64_t{station.fine} / kCellLength - 1;
 }
 
+// The cell whose first two values the format reserves: its constant and
+// the og check code.
+inline constexpr int64_t kFormatCell = 1;
+
 // Fixed slots of the bank.
 inline constexpr int kFirstStationSlot = 1;
 inline constexpr int kLastSignboardSlot = 80;

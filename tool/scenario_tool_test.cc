@@ -22,8 +22,8 @@ namespace {
 using nlohmann::json;
 
 constexpr char kRoute[] = "src/Linea_linea.txt";
-// A train text with one line: an empty one draws a warning of its own.
-// Enough of a train to say nothing of: one station and the sand.
+// Enough of a train to say nothing of: an empty one draws a warning of its
+// own, and so does one without a station.
 constexpr char kSomeTrain[] =
     "stazione, 1000, 8, 400, 0,0,0, 0,0,0, 0,0,0, 0, 7,0,0, A\r\nsabbia, "
     "10\r\n";
