@@ -1,5 +1,6 @@
 #include "base/windows_1252.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -119,6 +120,28 @@ bool IsUtf8BeyondAscii(std::string_view text) {
     i += length;
   }
   return beyond;
+}
+
+std::string_view WideEncodingOf(std::string_view bytes) {
+  if (bytes.starts_with(std::string_view("\xFF\xFE\0\0", 4)))
+    return "UTF-32 LE";
+  if (bytes.starts_with(std::string_view("\0\0\xFE\xFF", 4)))
+    return "UTF-32 BE";
+  if (bytes.starts_with("\xFF\xFE")) return "UTF-16 LE";
+  if (bytes.starts_with("\xFE\xFF")) return "UTF-16 BE";
+  // Without a mark: the zero bytes that the ASCII characters of a wide
+  // text carry, at the places its byte order puts them.
+  const size_t n = std::min<size_t>(bytes.size(), 4096) / 4 * 4;
+  if (n == 0) return "";
+  size_t zeros[4] = {0, 0, 0, 0};
+  for (size_t i = 0; i < n; ++i) zeros[i % 4] += bytes[i] == '\0';
+  const size_t quads = n / 4;
+  const auto most = [&](size_t k) { return zeros[k] * 10 >= quads * 9; };
+  if (most(1) && most(2) && most(3)) return "UTF-32 LE";
+  if (most(0) && most(1) && most(2)) return "UTF-32 BE";
+  if (most(1) && most(3)) return "UTF-16 LE";
+  if (most(0) && most(2)) return "UTF-16 BE";
+  return "";
 }
 
 }  // namespace scenario

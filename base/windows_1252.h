@@ -33,6 +33,11 @@ bool IsWindows1252Text(std::string_view bytes);
 // typed on a UTF-8 terminal, which the simulator would misread.
 bool IsUtf8BeyondAscii(std::string_view text);
 
+// The name of the wide encoding a text was saved in, by its byte order
+// mark or its zero bytes ("UTF-16 LE", "UTF-32 BE", ...); "" for a text of
+// single bytes, as the reading takes.
+std::string_view WideEncodingOf(std::string_view bytes);
+
 }  // namespace scenario
 
 #endif  // BASE_WINDOWS_1252_H_

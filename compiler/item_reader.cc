@@ -35,7 +35,18 @@ void ItemReader::ConsumeDelimiter() {
 
 Item ItemReader::Begin() const {
   return {text_.substr(pos_, 0), line_,
-          static_cast<int>(pos_ - line_start_) + 1, !line_has_items_};
+          static_cast<int>(pos_ - line_start_) + 1, !line_has_items_,
+          parted_by_blanks_ && line_has_items_};
+}
+
+std::string_view ItemReader::LineOf(const Item& item) const {
+  const auto at = static_cast<size_t>(item.text.data() - text_.data());
+  if (at > text_.size()) return {};
+  size_t begin = at;
+  while (begin > 0 && !IsLineEnd(text_[begin - 1])) --begin;
+  size_t end = at;
+  while (end < text_.size() && !IsLineEnd(text_[end])) ++end;
+  return text_.substr(begin, end - begin);
 }
 
 void ItemReader::SkipRestOfLine() {
@@ -70,6 +81,7 @@ ItemReader::Result ItemReader::ReadText(Item* item) {
   if (AtEnd()) return Result::kEndOfFile;
   SkipBlanks();
   *item = Begin();
+  parted_by_blanks_ = false;  // a text runs to a comma or the line end
   const size_t begin = pos_;
   size_t start = pos_;
   size_t end;
@@ -100,6 +112,7 @@ ItemReader::Result ItemReader::ReadNumber(int64_t* value, Item* item) {
   item->text = text_.substr(start, pos_ - start);
   if (pos_ > start) line_has_items_ = true;
   SkipBlanks();
+  parted_by_blanks_ = !AtLineEnd() && text_[pos_] != ',';
   ConsumeDelimiter();
 
   std::string_view digits = item->text;

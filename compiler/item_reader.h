@@ -13,6 +13,9 @@ struct Item {
   int line = 0;
   int column = 0;
   bool first_on_line = false;  // nothing but blanks before it on its line
+  // Parted from a number before it on its line by blanks alone, without a
+  // comma: "16 500" reads as the two items 16 and 500.
+  bool after_blanks = false;
 };
 
 // Reads a source text as a stream of items delimited by commas and line
@@ -46,6 +49,9 @@ class ItemReader {
   // the rest's first 64 characters at most.
   std::optional<Item> RestOfLine() const;
 
+  // The whole line an item read from this text stands on, without its end.
+  std::string_view LineOf(const Item& item) const;
+
  private:
   bool AtLineEnd() const;
   void SkipBlanks();
@@ -60,6 +66,8 @@ class ItemReader {
   // Whether anything but blanks has been read on the current line: an item
   // that starts a line is told without looking back along it.
   bool line_has_items_ = false;
+  // The number read last ended at a blank with more on its line after it.
+  bool parted_by_blanks_ = false;
 };
 
 }  // namespace scenario

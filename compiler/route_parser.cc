@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "base/windows_1252.h"
 #include "compiler/reference_ordering.h"
 #include "model/cell_units.h"
 #include "model/curve_classes.h"
@@ -24,6 +25,13 @@ constexpr Long kCodeCountNine = 9;
 
 Flow RouteParser::Read() {
   if (!FindStart()) {
+    if (const std::string_view wide = WideEncodingOf(text_); !wide.empty()) {
+      Diagnostic d{Diagnostic::Severity::kError, kNoGeneralSection,
+                   std::nullopt, Site(Item{{}, 1, 1, true}), std::string(wide)};
+      d.cause = Diagnostic::Cause::kWideText;
+      RaiseCode(s_, std::move(d));
+      return Flow::kStopped;
+    }
     if (!start_near_miss_) return Stop(kNoGeneralSection);
     // The header meant as "[generale]" is the cause, not the text's end.
     Diagnostic d{Diagnostic::Severity::kError, kNoGeneralSection, std::nullopt,
@@ -44,7 +52,11 @@ Flow RouteParser::Read() {
     // instead of at every line that then lies beyond no cells.
     Diagnostic d = Warning(kNoRouteLength, general_again ? key_ : general);
     d.severity = Diagnostic::Severity::kError;
-    if (general_again) d.cause = Diagnostic::Cause::kGeneralAgain;
+    if (general_again) {
+      d.cause = Diagnostic::Cause::kGeneralAgain;
+    } else if (other_text_lines_ > 0) {
+      d.cause = Diagnostic::Cause::kSwapped;
+    }
     Report(s_, std::move(d));
   } else if (general_again) {
     Diagnostic d = Warning(kBadHeader, key_);

@@ -9,6 +9,7 @@
 
 #include "base/spelling.h"
 #include "base/windows_1252.h"
+#include "compiler/misread_numbers.h"
 #include "model/diagnostic_codes.h"
 #include "model/rounding.h"
 
@@ -147,10 +148,28 @@ void SourceReader::CheckComment() {
       }
     }
   }
+  // A comment runs to its comma only: what follows is read as key items,
+  // where a keyword among them makes a line.
+  if (const std::optional<Item> rest = reader_.RestOfLine()) {
+    Diagnostic d = Warning(kCommentedLine, *rest);
+    d.cause = Diagnostic::Cause::kCommentComma;
+    d.detail = rest->text;
+    Report(s_, std::move(d));
+  }
 }
 
 void SourceReader::CheckGlued(const SourceLine& line) {
   const std::string_view key = key_.text;
+  if (key.starts_with("[")) {
+    // "[pendenza]" names a line, not a section: its fields come from the
+    // lines after it.
+    Diagnostic d = Warning(kBadHeader, key_);
+    d.cause = Diagnostic::Cause::kHeaderNamesLine;
+    d.detail = std::string(key) + "\n" + std::string(line.spellings[0]) + "\n" +
+               std::string(line.section);
+    Report(s_, std::move(d));
+    return;
+  }
   const size_t blank = key.find_last_of(" \t");
   if (blank == std::string_view::npos) return;
   const std::string_view head = key.substr(0, blank);
@@ -198,6 +217,7 @@ bool SourceReader::ReadNumber(const SourceField& field, int64_t* value) {
   if (result == ItemReader::Result::kEndOfFile) last_ = key_;
   if (result != ItemReader::Result::kOk) {
     Fault(FaultOf(result), last_, &field);
+    if (result == ItemReader::Result::kNotANumber) TellMisread(before, field);
     CheckSameLine(before, field, result);
     return false;
   }
@@ -208,12 +228,60 @@ bool SourceReader::ReadNumber(const SourceField& field, int64_t* value) {
   last_field_ = &field;
   values_read_.push_back(*value);
   columns_read_.push_back(last_.column);
+  CheckBlankInNumber(field);
   if (*value < min || *value > max) {
     Fault(ErrorSite::Fault::kBeyondField, last_, &field, *value);
     return false;
   }
   WarnOutOfRange(field, *value);
   return true;
+}
+
+void SourceReader::TellMisread(const Item& before, const SourceField& field) {
+  const bool after_number = last_.after_blanks && last_field_ != nullptr &&
+                            last_field_->width != Width::kText &&
+                            before.line == last_.line;
+  Misreading why = WhyNotANumber(last_.text, after_number);
+  if (why.kind == ErrorSite::Misread::kNone && last_.line == key_.line) {
+    // A line short of a field finds the next field's value, or its text,
+    // where a number should be: told with the count of fields it has.
+    const std::string_view line = reader_.LineOf(key_);
+    const auto fields =
+        static_cast<size_t>(std::count(line.begin(), line.end(), ','));
+    const size_t wanted =
+        LineOf(static_cast<LineKind>(RefOf(field).line)).fields.size();
+    if (fields < wanted) {
+      why = {ErrorSite::Misread::kFieldsShort, std::to_string(fields)};
+    }
+  }
+  s_.error_site.misread = why.kind;
+  s_.error_site.found = std::move(why.found);
+}
+
+void SourceReader::CheckBlankInNumber(const SourceField& field) {
+  // "16 500": a number parted by a blank reads as two, where the second has
+  // the three digits of thousands; the clock parts its fields so by design.
+  if (field.unit == "h" || field.unit == "min" || field.unit == "s") return;
+  const std::string_view line = reader_.LineOf(last_);
+  const size_t end = static_cast<size_t>(last_.column - 1) + last_.text.size();
+  if (end >= line.size() || line[end] != ' ') return;
+  std::string_view rest = line.substr(end);
+  const size_t from = rest.find_first_not_of(" \t");
+  if (from == std::string_view::npos) return;
+  rest.remove_prefix(from);
+  const std::string_view next = rest.substr(0, rest.find_first_of(", \t"));
+  const std::string_view after = rest.substr(next.size());
+  const size_t more = after.find_first_not_of(" \t");
+  const bool ends_field = more == std::string_view::npos || after[more] == ',';
+  if (next.size() != 3 || !ends_field ||
+      next.find_first_not_of("0123456789") != std::string_view::npos ||
+      last_.text.find_first_not_of("-0123456789") != std::string_view::npos) {
+    return;
+  }
+  Diagnostic d = Warning(kBlankInNumber, last_);
+  d.detail = std::string(last_.text) + " " + std::string(next);
+  d.values = {values_read_.back(), std::stoi(std::string(next))};
+  Report(s_, std::move(d));
 }
 
 void SourceReader::CheckSameLine(const Item& before, const SourceField& field,
@@ -275,8 +343,8 @@ void SourceReader::CheckLineEnd() {
   std::string_view number = first_field_.text;
   if (number.starts_with("-")) number.remove_prefix(1);
   if (fields_read_ >= 2 && first != nullptr && first->unit == "m" &&
-      second_field_.line == first_field_.line && digits(number, 1, 3) &&
-      digits(second_field_.text, 3, 3)) {
+      second_field_.line == first_field_.line && !second_field_.after_blanks &&
+      digits(number, 1, 3) && digits(second_field_.text, 3, 3)) {
     d.cause = Diagnostic::Cause::kThousands;
   }
   Report(s_, std::move(d));
@@ -483,6 +551,21 @@ void SourceReader::CheckKeyItem(bool matched, Phase phase) {
       return;
     }
   }
+  // A line of the other text, route or train.
+  for (const Phase other :
+       {Phase::kRouteGeneral, Phase::kRouteBody, Phase::kTrain}) {
+    if ((other == Phase::kTrain) == (phase == Phase::kTrain)) continue;
+    for (const SourceLine& line : LinesOf(other)) {
+      if (!Names(line, key)) continue;
+      ++other_text_lines_;
+      Diagnostic d = Warning(kUnknownKeyword, key_);
+      d.cause = phase == Phase::kTrain ? Diagnostic::Cause::kRouteLineInTrain
+                                       : Diagnostic::Cause::kTrainLineInRoute;
+      d.detail = line.spellings[0];
+      Report(s_, std::move(d));
+      return;
+    }
+  }
   const std::string_view closest = ClosestKeyword(key, LinesOf(phase));
   Diagnostic d = Warning(kUnknownKeyword, key_);
   if (closest.empty()) {
@@ -506,12 +589,13 @@ Flow SourceReader::Beyond(Long position, Long margin) {
 Flow SourceReader::Fault(ErrorSite::Fault fault, const Item& item,
                          const SourceField* field,
                          std::optional<int64_t> value) {
-  s_.error_site = {file_,
-                   item.line,
-                   item.column,
-                   fault,
-                   field != nullptr ? RefOf(*field) : FieldRef{},
-                   value};
+  s_.error_site = ErrorSite{};
+  s_.error_site.file = file_;
+  s_.error_site.line = item.line;
+  s_.error_site.column = item.column;
+  s_.error_site.fault = fault;
+  if (field != nullptr) s_.error_site.field = RefOf(*field);
+  s_.error_site.value = value;
   return Flow::kFault;
 }
 

@@ -81,6 +81,7 @@ class SourceReader {
   SourceReader(Scenario& s, std::string_view text, std::string file,
                bool read_on, Phase phase, CellOwners* owners)
       : s_(s),
+        text_(text),
         reader_(text),
         file_(std::move(file)),
         read_on_(read_on),
@@ -116,7 +117,8 @@ class SourceReader {
   // the phase, a line whose "-" was not meant as a comment.
   void CheckComment();
   // Before a recognised line's fields: warns when the key item holds its
-  // first field too, for want of a comma.
+  // first field too, for want of a comma, or is a bracketed header that
+  // names the line.
   void CheckGlued(const SourceLine& line);
   // When reading on, a line that stopped the reading (or ended its text)
   // is dropped whole, its fault reported, and the reading goes on from the
@@ -219,6 +221,7 @@ class SourceReader {
   }
 
   Scenario& s_;
+  const std::string_view text_;  // the whole text, as given
   ItemReader reader_;
   std::string file_;
   const bool read_on_;
@@ -238,7 +241,8 @@ class SourceReader {
   // A header already named as the reason why the lines of the route's
   // other part stand where they are not read: they are not warned of.
   bool other_part_explained_ = false;
-  bool after_end_ = false;  // "[fine]" has been read
+  bool after_end_ = false;    // "[fine]" has been read
+  int other_text_lines_ = 0;  // lines of the other text met: swapped texts?
   bool warned_after_end_ = false;
 
  private:
@@ -248,6 +252,12 @@ class SourceReader {
   // be read; the fault's site when it could not, at the short line.
   void CheckSameLine(const Item& before, const SourceField& field,
                      ItemReader::Result result);
+  // After a number-field item that is no number: what it was likely meant
+  // as, kept with the fault.
+  void TellMisread(const Item& before, const SourceField& field);
+  // After a number read: a warning when it and the number after it on its
+  // line, parted by a blank alone, were one number with a blank inside.
+  void CheckBlankInNumber(const SourceField& field);
   // A value kept although outside its field's range: said, with what the
   // field holds of it.
   void WarnOutOfRange(const SourceField& field, int64_t value);

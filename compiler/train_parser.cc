@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "base/windows_1252.h"
 #include "model/cell_units.h"
 #include "model/diagnostic_codes.h"
 #include "model/line_rules.h"
@@ -43,14 +44,22 @@ Flow TrainParser::Read() {
   const Flow flow = started
                         ? ReadLines(kCommentReads, [this] { return Line(); })
                         : Flow::kEnded;
-  if (!started && start_near_miss_) {
+  const std::string_view wide = WideEncodingOf(text_);
+  if (!started && !wide.empty()) {
+    Diagnostic d = Warning(kEmptyTrain, Item{{}, 1, 1, true});
+    d.cause = Diagnostic::Cause::kWideText;
+    d.detail = wide;
+    Report(s_, std::move(d));
+  } else if (!started && start_near_miss_) {
     // The header meant as "[generale]" is why nothing is read.
     Diagnostic d = Warning(kEmptyTrain, *start_near_miss_);
     d.cause = Diagnostic::Cause::kMisspeltHeader;
     d.detail = start_near_miss_->text;
     Report(s_, std::move(d));
   } else if (!any_line_) {
-    Warn(kEmptyTrain, Item{{}, 1, 1, true});
+    Diagnostic d = Warning(kEmptyTrain, Item{{}, 1, 1, true});
+    if (other_text_lines_ > 0) d.cause = Diagnostic::Cause::kSwapped;
+    Report(s_, std::move(d));
   }
   return flow;
 }

@@ -190,11 +190,11 @@ constexpr Message kMessages[] = {
      "curvas con la classe",
      "curve keyword holding the letters of both sides: \"{}\" turns left "
      "because it holds an \"s\"; write curvad or curvas with the class"},
-    {kLookalike,
-     "{} sembra una cifra, un segno o uno spazio ma non lo è: scrivi il "
-     "carattere ASCII",
-     "{} looks like a digit, a sign or a blank but is none: write the ASCII "
-     "character"},
+    {kBlankInNumber,
+     "\"{}\" è letto come due campi, {} e {}: uno spazio separa i campi; "
+     "scrivi il numero senza spazi",
+     "\"{}\" reads as two fields, {} and {}: a blank parts fields; write the "
+     "number without blanks"},
     {kNotOnCellBoundary, "non su un confine di cella: va alla cella più vicina",
      "not on a cell boundary: moves to the nearest cell"},
 };
@@ -405,6 +405,68 @@ constexpr struct {
       "treno non si legge nulla",
       "\"{}\" is not \"[generale]\": without \"[generale]\" nothing is "
       "read from the train text"}},
+    {kCommentedLine,
+     Diagnostic::Cause::kCommentComma,
+     {0,
+      "il commento finisce alla sua virgola: \"{}\" è letto come voci a sé, "
+      "dove una parola chiave fa una riga; scrivi i commenti senza virgole",
+      "the comment ends at its comma: \"{}\" is read as items of its own, "
+      "where a keyword makes a line; write comments without commas"}},
+    {kBadHeader,
+     Diagnostic::Cause::kHeaderNamesLine,
+     {0,
+      "\"{}\" è letto come una riga \"{}\", non come un'intestazione: i "
+      "suoi campi sono presi dalle righe che seguono; l'intestazione della "
+      "sezione è \"{}\"",
+      "\"{}\" is read as a \"{}\" line, not as a header: its fields are "
+      "taken from the lines after it; the section's header is \"{}\""}},
+    {kUnknownKeyword,
+     Diagnostic::Cause::kTrainLineInRoute,
+     {0,
+      "\"{}\" è una riga del testo del treno: nel testo del percorso è "
+      "ignorata",
+      "\"{}\" is a line of the train text: in the route text it is passed "
+      "over"}},
+    {kUnknownKeyword,
+     Diagnostic::Cause::kRouteLineInTrain,
+     {0,
+      "\"{}\" è una riga del testo del percorso: nel testo del treno è "
+      "ignorata",
+      "\"{}\" is a line of the route text: in the train text it is passed "
+      "over"}},
+    {kNoGeneralSection,
+     Diagnostic::Cause::kWideText,
+     {0,
+      "il testo del percorso è salvato in {}, più byte per carattere, e non "
+      "si legge: salvalo in Windows-1252 (ANSI), un byte per carattere",
+      "the route text is saved as {}, several bytes a character, and cannot "
+      "be read: save it as Windows-1252 (ANSI), one byte a character"}},
+    {kEmptyTrain,
+     Diagnostic::Cause::kWideText,
+     {0,
+      "il testo del treno è salvato in {}, più byte per carattere, e non si "
+      "legge nulla: salvalo in Windows-1252 (ANSI), un byte per carattere",
+      "the train text is saved as {}, several bytes a character, and nothing "
+      "is read from it: save it as Windows-1252 (ANSI), one byte a "
+      "character"}},
+    {kNoRouteLength,
+     Diagnostic::Cause::kSwapped,
+     {0,
+      "il testo del percorso non ha la riga \"lunghezza percorso\" e "
+      "contiene righe del testo del treno: i due testi sono dati al "
+      "contrario? Il testo del percorso va per primo",
+      "the route text has no \"lunghezza percorso\" line and holds lines of "
+      "the train text: are the two texts given the other way round? The "
+      "route text goes first"}},
+    {kEmptyTrain,
+     Diagnostic::Cause::kSwapped,
+     {0,
+      "dal testo del treno non si legge nulla, e contiene righe del testo "
+      "del percorso: i due testi sono dati al contrario? Il testo del treno "
+      "va per secondo",
+      "nothing is read from the train text, and it holds lines of the route "
+      "text: are the two texts given the other way round? The train text "
+      "goes second"}},
     {kBadCurve,
      Diagnostic::Cause::kPlanTooLong,
      {0, "il tracciato va oltre 1000000 m", "the plan runs past 1000000 m"}},
@@ -514,6 +576,60 @@ std::string OutOfRange(const Diagnostic& d, Language language) {
   return text;
 }
 
+// A number written another way than the reading takes it: whole
+// sentences, filled with what was found.
+constexpr struct {
+  ErrorSite::Misread misread;
+  Message message;
+} kMisreadings[] = {
+    {ErrorSite::Misread::kUnit,
+     {0, "\"{}\" è un'unità dopo il numero: scrivi il numero da solo ({})",
+      "\"{}\" is a unit after the number: write the number alone ({})"}},
+    {ErrorSite::Misread::kClock,
+     {0,
+      "\"{}\" è un orario in un campo: ore, minuti e secondi sono tre campi, "
+      "separati da virgole",
+      "\"{}\" is a time in one field: hours, minutes and seconds are three "
+      "fields, parted by commas"}},
+    {ErrorSite::Misread::kLookalike,
+     {0,
+      "contiene {}, che sembra una cifra, un segno o uno spazio ma non lo è: "
+      "scrivi il carattere ASCII",
+      "it holds {}, which looks like a digit, a sign or a blank but is none: "
+      "write the ASCII character"}},
+    {ErrorSite::Misread::kFieldsShort,
+     {0, "la riga ha {} campi, ne prende {}: ne manca uno prima di qui",
+      "the line has {} fields and takes {}: one is missing before here"}},
+};
+
+std::string MisreadText(const ErrorSite& site, Language language) {
+  const bool it = language == Language::kItalian;
+  for (const auto& m : kMisreadings) {
+    if (m.misread != site.misread) continue;
+    switch (site.misread) {
+      case ErrorSite::Misread::kUnit: {
+        const SourceField* field = FieldAt(site.field);
+        const std::string unit =
+            field == nullptr || field->unit.empty()
+                ? std::string(it ? "il campo non ha unità"
+                                 : "the field has no unit")
+                : (it ? "il campo conta in " : "the field counts in ") +
+                      std::string(field->unit);
+        return Fill(Pick(m.message, language), {site.found, unit});
+      }
+      case ErrorSite::Misread::kFieldsShort:
+        return Fill(
+            Pick(m.message, language),
+            {site.found,
+             std::to_string(LineOf(static_cast<LineKind>(site.field.line))
+                                .fields.size())});
+      default:
+        return Fill(Pick(m.message, language), site.found);
+    }
+  }
+  return "";
+}
+
 std::string FaultText(const ErrorSite& site, Language language) {
   const bool it = language == Language::kItalian;
   const std::string from = std::to_string(site.taken_from_line);
@@ -536,6 +652,10 @@ std::string FaultText(const ErrorSite& site, Language language) {
               FieldRange(site.field, language);
     }
     std::string text = Fill(Pick(f.in_field, language), named);
+    if (site.fault == ErrorSite::Fault::kNotANumber &&
+        site.misread != ErrorSite::Misread::kNone) {
+      return text + ": " + MisreadText(site, language);
+    }
     if (site.fault == ErrorSite::Fault::kNotANumber) {
       text += (it ? ": prende un numero " : ": it takes a number ") +
               FieldRange(site.field, language);
@@ -713,7 +833,15 @@ std::string MessageFor(const Diagnostic& d, Language language) {
   for (const auto& c : kCauses) {
     if (c.cause == d.cause &&
         (c.code == d.code || c.cause == Diagnostic::Cause::kEarlierCode)) {
-      return Fill(Pick(c.message, language), d.detail);
+      // A detail of several lines fills one "{}" a line.
+      std::vector<std::string> parts;
+      size_t from = 0;
+      for (size_t at; (at = d.detail.find('\n', from)) != std::string::npos;
+           from = at + 1) {
+        parts.push_back(d.detail.substr(from, at - from));
+      }
+      parts.push_back(d.detail.substr(from));
+      return Fill(Pick(c.message, language), parts);
     }
   }
   std::string named = d.detail;
@@ -741,6 +869,13 @@ std::string MessageFor(const Diagnostic& d, Language language) {
       return Fill(Pick(*Find(d.code), language),
                   {FieldName(d.site.field, language),
                    std::to_string(d.values.empty() ? 0 : d.values[0])});
+    case kBlankInNumber:
+      if (d.values.size() == 2) {
+        return Fill(Pick(*Find(d.code), language),
+                    {d.detail, std::to_string(d.values[0]),
+                     std::to_string(d.values[1])});
+      }
+      break;
     case kKeywordGlued:
       return Fill(
           Pick(*Find(d.code), language),

@@ -86,8 +86,7 @@ enum WarningCode : Long {
   kMeaningChanged = 223,     // a line that changes another line's meaning
   kFilesDiffer = 224,        // the cells hold other than the line says
   kSidesMixed = 225,         // a curve keyword holding both sides' letters
-  kLookalike = 226,          // a character that only looks like a digit,
-                             // a sign or a blank
+  kBlankInNumber = 226,      // "16 500": a blank read as parting two fields
   kNotOnCellBoundary = 301,  // a note: the object moves to the nearest cell
 };
 

@@ -420,6 +420,18 @@ struct ErrorSite {
   // A field missing from its line, which the reading took from this later
   // line; 0 when the field stood on its own line.
   int taken_from_line = 0;
+  // What stood where a number was wanted, when it reads as a number
+  // written another way: `found` holds the unit, the time, the name of
+  // the character, or the count of fields the line has.
+  enum class Misread : uint8_t {
+    kNone,
+    kUnit,         // a unit after the number: "30 km/h", "12km"
+    kClock,        // a time in one field: "7:30:00", "7.22"
+    kLookalike,    // a character that looks like a digit, sign or blank
+    kFieldsShort,  // a line with fewer fields than its kind takes
+  };
+  Misread misread = Misread::kNone;
+  std::string found = {};
 };
 
 // One code, warning or note the compile raised, in the order raised. The
@@ -467,6 +479,13 @@ struct Diagnostic {
     kNoStretch,         // a profile line the next one leaves no cell
     kNoStations,        // a train text with no station
     kHyphenInKeyword,   // a keyword written with a "-" for its "_"
+    kTrainLineInRoute,  // a train text's line in the route text
+    kRouteLineInTrain,  // a route text's line in the train text
+    kHeaderNamesLine,   // "[pendenza]": a header read as a keyword line
+    kCommentComma,      // a comment holding a comma: the rest is read
+    kWideText,          // a text saved as UTF-16 or UTF-32
+    kSwapped,           // the train text where the route text goes, or
+                        // the other way round
   };
   Cause cause = Cause::kOwn;
   // Found by reading on past the first error of a text, for an author:

@@ -29,6 +29,16 @@ constexpr char kSomeTrain[] =
     "10\r\n";
 constexpr char kTrain[] = "src/Linea_42-.txt";
 
+// A text as an editor saves it in UTF-16, little end first, with its mark.
+std::string Utf16(std::string_view text) {
+  std::string wide = "\xFF\xFE";
+  for (char c : text) {
+    wide += c;
+    wide += '\0';
+  }
+  return wide;
+}
+
 struct ToolRun {
   int status;
   std::string out;
@@ -665,6 +675,82 @@ TEST(ScenarioToolTest, MistakesAndWhatTheySay) {
        "scrivi \"cartello_indicatore\"",
        "the line is read as a comment for the \"-\" in its keyword: write "
        "\"cartello_indicatore\""},
+      // Numbers written another way than the reading takes them.
+      {RouteWithBody(""), TrainWith(station + "velocita, 16 500, 80\r\n"), 226,
+       "warning", kTrain, 3, 11,
+       "\"16 500\" è letto come due campi, 16 e 500: uno spazio separa i "
+       "campi; scrivi il numero senza spazi",
+       "\"16 500\" reads as two fields, 16 and 500: a blank parts fields; "
+       "write "
+       "the number without blanks"},
+      {RouteWithBody(""),
+       TrainWith(station + "rallentamento, 5000, 30 km/h, 550, 0, 0, 0\r\n"),
+       25, "error", kTrain, 3, 25,
+       "errore di lettura: il campo lunghezza non è un numero: \"km/h\" è "
+       "un'unità dopo il numero: scrivi il numero da solo (il campo conta in "
+       "m)",
+       "reading fault: the field length is not a number: \"km/h\" is a unit "
+       "after the number: write the number alone (the field counts in m)"},
+      {RouteWithBody(""), TrainWith(station + "orologio, 7:30:00\r\n"), 25,
+       "error", kTrain, 3, 11,
+       "errore di lettura: il campo ore non è un numero: \"7:30:00\" è un "
+       "orario in un campo: ore, minuti e secondi sono tre campi, separati da "
+       "virgole",
+       "reading fault: the field hours is not a number: \"7:30:00\" is a time "
+       "in one field: hours, minutes and seconds are three fields, parted by "
+       "commas"},
+      {RouteWithBody(""),
+       TrainWith(station + "velocita, 1000, \xE2\x88\x92"
+                           "5\r\n"),
+       25, "error", kTrain, 3, 17,
+       "errore di lettura: il campo velocità non è un numero: contiene U+2212 "
+       "MINUS SIGN, che sembra una cifra, un segno o uno spazio ma non lo è: "
+       "scrivi il carattere ASCII",
+       "reading fault: the field speed is not a number: it holds U+2212 MINUS "
+       "SIGN, which looks like a digit, a sign or a blank but is none: write "
+       "the ASCII character"},
+      {RouteWithBody(""),
+       TrainWith("stazione, 1000, 8, 400, 0,0,0, 0,0,0, 0,0,0, 0, 7,0, A\r\n"),
+       25, "error", kTrain, 2, 54,
+       "errore di lettura: il campo secondi non è un numero: la riga ha 16 "
+       "campi, ne prende 17: ne manca uno prima di qui",
+       "reading fault: the field seconds is not a number: the line has 16 "
+       "fields and takes 17: one is missing before here"},
+      // Lines of the wrong place, and texts of the wrong kind.
+      {RouteWithBody("[pendenza]\r\npendenza, 1000, 2\r\n"), TrainWith(station),
+       216, "warning", kRoute, 4, 1,
+       "\"[pendenza]\" è letto come una riga \"pendenza\", non come "
+       "un'intestazione: i suoi campi sono presi dalle righe che seguono; "
+       "l'intestazione della sezione è \"[pendenze]\"",
+       "\"[pendenza]\" is read as a \"pendenza\" line, not as a header: its "
+       "fields are taken from the lines after it; the section's header is "
+       "\"[pendenze]\""},
+      {RouteWithBody("- nota, 5\r\n"), TrainWith(station), 212, "warning",
+       kRoute, 4, 9,
+       "il commento finisce alla sua virgola: \"5\" è letto come voci a sé, "
+       "dove una parola chiave fa una riga; scrivi i commenti senza virgole",
+       "the comment ends at its comma: \"5\" is read as items of its own, "
+       "where "
+       "a keyword makes a line; write comments without commas"},
+      {RouteWithBody(""), TrainWith(station + "pendenza, 100, 2\r\n"), 201,
+       "warning", kTrain, 3, 1,
+       "\"pendenza\" è una riga del testo del percorso: nel testo del treno è "
+       "ignorata",
+       "\"pendenza\" is a line of the route text: in the train text it is "
+       "passed over"},
+      {TrainWith(station), RouteWithBody(""), 29, "error", kRoute, 1, 1,
+       "il testo del percorso non ha la riga \"lunghezza percorso\" e contiene "
+       "righe del testo del treno: i due testi sono dati al contrario? Il "
+       "testo del percorso va per primo",
+       "the route text has no \"lunghezza percorso\" line and holds lines of "
+       "the train text: are the two texts given the other way round? The "
+       "route text goes first"},
+      {Utf16(RouteWithBody("")), TrainWith(station), 102, "error", kRoute, 1, 1,
+       "il testo del percorso è salvato in UTF-16 LE, più byte per carattere, "
+       "e non si legge: salvalo in Windows-1252 (ANSI), un byte per carattere",
+       "the route text is saved as UTF-16 LE, several bytes a character, and "
+       "cannot be read: save it as Windows-1252 (ANSI), one byte a "
+       "character"},
       // Causes that must be true.
       {"[generle]\r\nlunghezza percorso, 5000\r\n[curve]\r\n[fine]\r\n",
        TrainWith(station), 102, "error", kRoute, 1, 1,
