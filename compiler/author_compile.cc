@@ -100,7 +100,7 @@ AuthorCompile CompileAuthorTexts(const AuthorTexts& texts,
                            texts.train_file};
   Scenario& s = result.scenario;
   SetIdentity(s, texts.identity, sources);
-  std::vector<LineRecord> lines;
+  std::vector<LineRecord>& lines = result.lines;
   if (options.diagnose) s.lines_read = &lines;
   result.outcome = CompileScenario(s, options.scrivi_linea, sources);
   s.lines_read = nullptr;

@@ -9,6 +9,7 @@
 
 #include "base/file_names.h"
 #include "compiler/scenario_compiler.h"
+#include "model/line_values.h"
 #include "model/scenario.h"
 
 namespace scenario {
@@ -41,6 +42,8 @@ struct AuthorCompile {
   // on, each once; errors past the limit of one text counted by text.
   std::vector<Diagnostic> diagnostics;
   std::map<std::string, size_t> omitted_errors;
+  // The lines the compile read and acted on, with `diagnose`.
+  std::vector<LineRecord> lines;
   size_t omitted_warnings = 0;  // past the limit, counted only
   size_t omitted_notes = 0;
 };

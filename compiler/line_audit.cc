@@ -234,18 +234,27 @@ class Audit {
 
   // The kind of stretch a mountain line ends up with, beside the stretch
   // before it.
-  int64_t MountainKind(size_t i) const {
+  int64_t MountainKind(size_t i) {
     const LineValues& v = lines_[i].values;
-    int64_t kind =
+    const int64_t own =
         v.tipo > kPassThroughFlag ? v.tipo - kPassThroughFlag : v.tipo;
     for (size_t j = i; j-- > 0;) {
       if (lines_[j].kind != LineKind::kMountain) continue;
-      if (StretchesClose(lines_[j].values.fine, v.progressiva)) {
-        kind = kCloseStretchKind;
+      const LineValues& before = lines_[j].values;
+      if (!StretchesClose(before.fine, v.progressiva)) break;
+      // Its kind is the close stretches' own: told where it is not the
+      // line's, and the more so where the lines stand out of order.
+      if (LowByte(own) != kCloseStretchKind) {
+        Diagnostic d = At(i, kMeaningChanged, Diagnostic::Cause::kCloseStretch);
+        d.site = FieldSite(i, &LineValues::tipo);
+        d.related = lines_[j].site;
+        d.values = {own, int64_t{v.progressiva} - before.fine,
+                    before.progressiva > v.progressiva};
+        Add(std::move(d));
       }
-      break;
+      return kCloseStretchKind;
     }
-    return LowByte(kind);
+    return LowByte(own);
   }
 
   // What each line put into the cells, as the compile places it.

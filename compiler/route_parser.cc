@@ -41,8 +41,31 @@ Flow RouteParser::Read() {
     return Flow::kStopped;
   }
   const Item general = key_;
+  const size_t told_before = s_.diagnostics.size();
   Flow flow = GeneralPhase();
   if (flow != Flow::kContinue) return flow;
+  // A body line in the general part is there for want of the header that
+  // opens the body, named where there is one.
+  if (!reader_.AtEnd()) {
+    body_opener_ = Site(key_);
+    body_opener_.column = 1;
+    for (size_t i = told_before; i < s_.diagnostics.size(); ++i) {
+      Diagnostic& d = s_.diagnostics[i];
+      if (d.cause != Diagnostic::Cause::kOtherPart) continue;
+      d.related = Site(key_);
+      // Where its own section's header stands further on, that is the
+      // header missed.
+      for (const SourceLine& line : LinesOf(Phase::kRouteBody)) {
+        if (!Names(line, d.detail)) continue;
+        if (const int at = LineHolding(line.section, d.site.line); at > 0) {
+          d.related.line = at;
+          d.related.column = 1;
+          d.values.push_back(1);
+        }
+        break;
+      }
+    }
+  }
   // "[generale]" again opens the body: the general lines after it are not
   // read, which is said once, here.
   const bool general_again =
@@ -70,6 +93,21 @@ Flow RouteParser::Read() {
   WarnIfReferencesCleared(starts);
   StartBody();
   return ReadBody();
+}
+
+int RouteParser::LineHolding(std::string_view header, int after) const {
+  int line = 1;
+  size_t start = 0;
+  while (start < text_.size()) {
+    size_t end = text_.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text_.size();
+    std::string_view text = text_.substr(start, end - start);
+    text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
+    if (line > after && FindAnyCase(text, header) == 0) return line;
+    start = end + (text_.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    ++line;
+  }
+  return 0;
 }
 
 Flow RouteParser::GeneralPhase() {
@@ -326,7 +364,7 @@ Flow RouteParser::Gradient(const SourceLine& line, LineValues& v) {
   if (!InCells(p, kRangeMargin)) return Beyond(p, kRangeMargin);
   // The previous gradient holds up to the cell before this line's cell.
   const int64_t n = ProfileCell(p);
-  WarnBehind(n, gradient_cursor_, p);
+  WarnBehind(n, gradient_cursor_, p, gradient_item_);
   if (n > 0) {
     do {
       if (!WriteGradient()) return Flow::kFault;

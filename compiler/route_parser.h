@@ -43,6 +43,9 @@ class RouteParser : private SourceReader {
   using SourceReader::Read;  // a field, beside the whole text's Read
 
   Flow GeneralPhase();
+  // The first line after line `after` that begins with `header`; 0 for
+  // none.
+  int LineHolding(std::string_view header, int after) const;
   Flow GeneralLine();
   Flow General(const SourceLine& line, LineValues& v);
   Flow RouteLength(const SourceLine& line, LineValues& v);

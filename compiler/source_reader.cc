@@ -76,13 +76,25 @@ bool BeginsAnyCase(std::string_view item, std::string_view word) {
 bool SourceReader::FindStart() {
   Item first;
   bool any = false;
+  // The first line before "[generale]" that a keyword names: passed over.
+  std::optional<Item> passed_line;
   while (!reader_.AtEnd()) {
     reader_.ReadText(&key_);
     if (!any) first = key_;
     any = true;
     const bool at_end = reader_.AtEnd();
     if (!at_end && ContainsAnyCase(key_.text, source_sections::kGeneral)) {
+      if (passed_line) {
+        Diagnostic d = Warning(kLineBeforeStart, *passed_line);
+        d.detail = passed_line->text;
+        d.related = Site(key_);
+        Report(s_, std::move(d));
+      }
       return true;
+    }
+    if (!passed_line && key_.first_on_line && !IsComment(key_.text) &&
+        NamesALine(key_.text)) {
+      passed_line = key_;
     }
     if (!start_near_miss_ && key_.first_on_line && NearGeneral(key_.text)) {
       start_near_miss_ = key_;
@@ -90,6 +102,17 @@ bool SourceReader::FindStart() {
     if (at_end) break;
   }
   key_ = any ? first : Item{{}, 1, 1, true};
+  return false;
+}
+
+bool SourceReader::NamesALine(std::string_view key) const {
+  for (const Phase phase :
+       {Phase::kRouteGeneral, Phase::kRouteBody, Phase::kTrain}) {
+    if ((phase == Phase::kTrain) != (phase_ == Phase::kTrain)) continue;
+    for (const SourceLine& line : LinesOf(phase)) {
+      if (Names(line, key)) return true;
+    }
+  }
   return false;
 }
 
@@ -491,16 +514,21 @@ void SourceReader::Warn(Long code, const Item& at, std::string detail,
   Report(s_, std::move(d));
 }
 
-void SourceReader::WarnBehind(int64_t cell, int64_t cursor, Long position) {
-  if (cell > 0 && cell <= cursor) {
-    Warn(kLineBehindCursor, first_field_, {}, position);
-  } else if (cell <= 0 && cursor > 0) {
-    Diagnostic d = Warning(kLineBehindCursor, first_field_);
-    d.position = position;
+void SourceReader::WarnBehind(int64_t cell, int64_t cursor, Long position,
+                              const Item& previous) {
+  const bool behind = (cell > 0 && cell <= cursor) || (cell <= 0 && cursor > 0);
+  if (!behind) return;
+  Diagnostic d = Warning(kLineBehindCursor, first_field_);
+  d.position = position;
+  if (cell <= 0) {
     d.cause = Diagnostic::Cause::kWritesNoCell;
     d.stored = cursor;
-    Report(s_, std::move(d));
   }
+  if (previous.line > 0) {
+    d.related = Site(previous);
+    d.related.column = 1;
+  }
+  Report(s_, std::move(d));
 }
 
 void SourceReader::NoteOffCell(Long p) {
@@ -547,6 +575,7 @@ void SourceReader::CheckKeyItem(bool matched, Phase phase) {
       d.cause = Diagnostic::Cause::kOtherPart;
       d.detail = line.spellings[0];
       d.values = {phase == Phase::kRouteBody};
+      if (phase == Phase::kRouteBody) d.related = body_opener_;
       Report(s_, std::move(d));
       return;
     }

@@ -93,6 +93,8 @@ class SourceReader {
   // then `start_near_miss_` holds the first header that comes close to it,
   // if any, and `key_` the text's first item.
   bool FindStart();
+  // Whether a key item names a line of this text.
+  bool NamesALine(std::string_view key) const;
   // A new line starts at `key_`: nothing of it read yet.
   void StartLine();
   // The next key item of a body, into `key_` and `riga`, with the comment
@@ -201,7 +203,10 @@ class SourceReader {
   // A profile line whose cell is not beyond its cursor: it writes one cell
   // only, or none at all when it stands at cell 0 after the cursor moved
   // on, its value holding from the cursor on.
-  void WarnBehind(int64_t cell, int64_t cursor, Long position);
+  // `previous`: a field of the line read before it, whose cell the cursor
+  // stands at.
+  void WarnBehind(int64_t cell, int64_t cursor, Long position,
+                  const Item& previous);
   // A note when a signal or board is not on a cell boundary.
   void NoteOffCell(Long p);
   // After a line read whole: a warning when its line goes on with more
@@ -243,6 +248,7 @@ class SourceReader {
   bool other_part_explained_ = false;
   bool after_end_ = false;    // "[fine]" has been read
   int other_text_lines_ = 0;  // lines of the other text met: swapped texts?
+  ErrorSite body_opener_;     // the header that opened the route's body
   bool warned_after_end_ = false;
 
  private:

@@ -147,7 +147,7 @@ Flow TrainParser::ProfileLine(const SourceLine& line, LineValues& v,
   if (!InCells(p, kRangeMargin)) return Beyond(p, kRangeMargin);
   // The previous value holds up to the cell before this line's cell.
   const int64_t target = ProfileCell(p);
-  WarnBehind(target, profile.cursor, p);
+  WarnBehind(target, profile.cursor, p, profile.line);
   if (target > 0) {
     do {
       if (profile.cursor >= s_.n_celle) break;
@@ -313,8 +313,13 @@ Flow TrainParser::StationZone(Voce& station, Long p, Long length) {
       inizio - kStationSpacing < s_.voci[station_ - 1].fine) {
     const Voce& previous = s_.voci[station_ - 1];
     Stop(kStationsTooClose, p, previous.nome);
-    if (p < previous.progressiva) {
-      s_.diagnostics.back().cause = Diagnostic::Cause::kOutOfOrder;
+    Diagnostic& told = s_.diagnostics.back();
+    if (p < previous.progressiva) told.cause = Diagnostic::Cause::kOutOfOrder;
+    // The previous station's line, where the sites go with the stations.
+    const auto previous_site =
+        static_cast<size_t>(station_ - 1 - kFirstStationSlot);
+    if (previous_site < s_.station_sites.size()) {
+      told.related = s_.station_sites[previous_site];
     }
     return Flow::kStopped;
   }

@@ -195,6 +195,11 @@ constexpr Message kMessages[] = {
      "scrivi il numero senza spazi",
      "\"{}\" reads as two fields, {} and {}: a blank parts fields; write the "
      "number without blanks"},
+    {kLineBeforeStart,
+     "\"{}\" sta prima di \"[generale]\" (riga {}): questa riga e quelle "
+     "fino a lì non sono lette",
+     "\"{}\" stands before \"[generale]\" (line {}): this line and those up "
+     "to there are not read"},
     {kNotOnCellBoundary, "non su un confine di cella: va alla cella più vicina",
      "not on a cell boundary: moves to the nearest cell"},
 };
@@ -329,6 +334,13 @@ constexpr struct {
       "read after {}, which stands further on ({} m): the cells up to there "
       "are already written, and this line changes the stretch after it "
       "instead; the lines go in the order of their progressives"}},
+    {kMeaningChanged,
+     Diagnostic::Cause::kCloseStretch,
+     {0,
+      "il tipo {} diventa 3: il tratto comincia {} m dopo la fine di quello "
+      "di {}, letto prima (150 m o meno){}",
+      "its kind, {}, becomes 3: the stretch starts {} m after the one of {}, "
+      "read before it, ends (150 m or less){}"}},
     {kMeaningChanged,
      Diagnostic::Cause::kNoStations,
      {0,
@@ -809,6 +821,15 @@ std::string AuditText(const Diagnostic& d, Language language) {
     case kMeaningChanged:
       if (d.cause == Diagnostic::Cause::kOwn) {
         values.insert(values.begin(), other);
+      } else if (d.cause == Diagnostic::Cause::kCloseStretch &&
+                 values.size() == 3) {
+        const bool out_of_order = d.values[2] != 0;
+        values[2] = other;
+        values.push_back(!out_of_order ? ""
+                         : it ? ", che sta più avanti: le righe sono fuori "
+                                "ordine"
+                              : ", which stands further on: the lines are out "
+                                "of order");
       }
       break;
     case kFilesDiffer:
@@ -869,6 +890,9 @@ std::string MessageFor(const Diagnostic& d, Language language) {
       return Fill(Pick(*Find(d.code), language),
                   {FieldName(d.site.field, language),
                    std::to_string(d.values.empty() ? 0 : d.values[0])});
+    case kLineBeforeStart:
+      return Fill(Pick(*Find(d.code), language),
+                  {d.detail, std::to_string(d.related.line)});
     case kBlankInNumber:
       if (d.values.size() == 2) {
         return Fill(Pick(*Find(d.code), language),
@@ -909,29 +933,64 @@ std::string MessageFor(const Diagnostic& d, Language language) {
     case kUnknownKeyword:
       if (d.cause == Diagnostic::Cause::kOtherPart) {
         const bool in_body = !d.values.empty() && d.values[0] != 0;
+        const std::string at = std::to_string(d.related.line);
+        if (in_body) {
+          const std::string begins =
+              d.related.line == 0 ? ""
+              : it                ? ", che comincia alla riga " + at + ","
+                                  : ", which begins at line " + at + ",";
+          return "\"" + d.detail + "\"" +
+                 (it ? " è una riga della parte generale: nel corpo del "
+                       "percorso" +
+                           begins + " è ignorata"
+                     : " is a line of the general part: in the route's "
+                       "body" +
+                           begins + " it is passed over");
+        }
+        const std::string where =
+            d.related.line == 0 ? ""
+            : d.values.size() > 1
+                ? (it ? ", e l'intestazione della sua sezione sta dopo, alla "
+                        "riga "
+                      : ", and its section's header stands after it, at "
+                        "line ") +
+                      at
+                : (it ? ", alla riga " : ", at line ") + at;
         return "\"" + d.detail + "\"" +
-               (in_body ? (it ? " è una riga della parte generale: nel corpo "
-                                "del percorso è ignorata"
-                              : " is a line of the general part: in the "
-                                "route's body it is passed over")
-                        : (it ? " è una riga del corpo del percorso: nella "
-                                "parte generale è ignorata; il corpo comincia "
-                                "alla prima intestazione dopo \"[generale]\""
-                              : " is a line of the route's body: in the "
-                                "general part it is passed over; the body "
-                                "begins at the first header after "
-                                "\"[generale]\""));
+               (it ? " è una riga del corpo del percorso: nella parte "
+                     "generale è ignorata; il corpo comincia alla prima "
+                     "intestazione dopo \"[generale]\""
+                   : " is a line of the route's body: in the general part it "
+                     "is passed over; the body begins at the first header "
+                     "after \"[generale]\"") +
+               where;
       }
       break;
-    case kLineBehindCursor:
+    case kLineBehindCursor: {
+      // The line read before it, that took the cursor where it stands.
+      std::string after;
+      if (d.related.line > 0) {
+        after = (it ? " (il cursore è già alla cella della riga "
+                    : " (the cursor is already at the cell of line ") +
+                std::to_string(d.related.line);
+        if (d.related.file != d.site.file) {
+          after += (it ? " di " : " of ") + d.related.file;
+        }
+        after += ")";
+      }
       if (d.cause == Diagnostic::Cause::kWritesNoCell) {
         return (it ? "riga dietro al suo cursore: non scrive celle, e il suo "
                      "valore vale dalla cella "
                    : "line behind its cursor: it writes no cell, and its value "
                      "holds from cell ") +
-               std::to_string(d.stored.value_or(0)) + (it ? " in poi" : " on");
+               std::to_string(d.stored.value_or(0)) + (it ? " in poi" : " on") +
+               after;
+      }
+      if (d.cause == Diagnostic::Cause::kOwn) {
+        return Pick(*Find(d.code), language) + after;
       }
       break;
+    }
     case kReferenceNotOnCell:
       if (d.site.field.valid() && d.site.value) {
         named = ": " + FieldValue(d.site.field, *d.site.value, language);

@@ -87,6 +87,7 @@ enum WarningCode : Long {
   kFilesDiffer = 224,        // the cells hold other than the line says
   kSidesMixed = 225,         // a curve keyword holding both sides' letters
   kBlankInNumber = 226,      // "16 500": a blank read as parting two fields
+  kLineBeforeStart = 227,    // lines before "[generale]": never read
   kNotOnCellBoundary = 301,  // a note: the object moves to the nearest cell
 };
 

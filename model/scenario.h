@@ -484,6 +484,7 @@ struct Diagnostic {
     kHeaderNamesLine,   // "[pendenza]": a header read as a keyword line
     kCommentComma,      // a comment holding a comma: the rest is read
     kWideText,          // a text saved as UTF-16 or UTF-32
+    kCloseStretch,      // a mountain stretch made kind 3 by the one before
     kSwapped,           // the train text where the route text goes, or
                         // the other way round
   };

@@ -645,9 +645,9 @@ TEST(ScenarioToolTest, MistakesAndWhatTheySay) {
                  "60\r\n"),
        202, "warning", kTrain, 4, 11,
        "riga dietro al suo cursore: non scrive celle, e il suo valore vale "
-       "dalla cella 100 in poi",
+       "dalla cella 100 in poi (il cursore è già alla cella della riga 3)",
        "line behind its cursor: it writes no cell, and its value holds from "
-       "cell 100 on"},
+       "cell 100 on (the cursor is already at the cell of line 3)"},
       // What the files hold other than a line says.
       {RouteWithBody(""), TrainWith(station + "velocita, 0, 78\r\n"), 220,
        "warning", kTrain, 3, 14,
@@ -785,9 +785,9 @@ TEST(ScenarioToolTest, MistakesAndWhatTheySay) {
       {RouteWithBody("sfondo uno, 2\r\n"), TrainWith(station), 201, "warning",
        kRoute, 4, 1,
        "\"sfondo uno\" è una riga della parte generale: nel corpo del "
-       "percorso è ignorata",
-       "\"sfondo uno\" is a line of the general part: in the route's body it "
-       "is passed over"},
+       "percorso, che comincia alla riga 3, è ignorata",
+       "\"sfondo uno\" is a line of the general part: in the route's body, "
+       "which begins at line 3, it is passed over"},
       {RouteWithBody("pendenza, 8000\r\npendenza, 9000, 3\r\n"), TrainWith(""),
        25, "error", kRoute, 4, 15,
        "errore di lettura: manca il campo pendenza su questa riga: la lettura "
