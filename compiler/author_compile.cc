@@ -74,11 +74,18 @@ void AddCurveFaults(const Scenario& with_plan, const AuthorTexts& texts,
 
 // What the files hold other than each line says, told at the lines, and
 // a reserved value already taken told at the line of the object in cell 1.
-// Only for a reading that went through both texts: after a line that
-// stopped it, the cells hold what was read up to there.
+// Where a code stopped the reading, the lines read before it are held
+// against the files, but for that text's profiles, left without tails.
 void TellAtTheirLines(const Scenario& s, const std::vector<LineRecord>& lines,
                       std::vector<Diagnostic>& all) {
-  LineAudit audit = AuditLines(s, lines);
+  std::string_view stopped_in;
+  for (const Diagnostic& d : s.diagnostics) {
+    if (d.severity == Diagnostic::Severity::kError && StopsTheReading(d.code)) {
+      stopped_in = d.site.file;
+      break;
+    }
+  }
+  LineAudit audit = AuditLines(s, lines, stopped_in);
   for (Diagnostic& d : all) {
     const bool reserved =
         d.code == kReservedCodeTaken || d.code == kReservedCheckTaken;
@@ -87,7 +94,6 @@ void TellAtTheirLines(const Scenario& s, const std::vector<LineRecord>& lines,
       d.position = 0;
     }
   }
-  if (s.codice_errore != 0 && StopsTheReading(s.codice_errore)) return;
   for (Diagnostic& d : audit.findings) PlaceByLine(all, std::move(d));
 }
 

@@ -60,8 +60,9 @@ struct Put {
 
 class Audit {
  public:
-  Audit(const Scenario& s, const std::vector<LineRecord>& lines)
-      : s_(s), lines_(lines) {}
+  Audit(const Scenario& s, const std::vector<LineRecord>& lines,
+        std::string_view stopped_in)
+      : s_(s), lines_(lines), stopped_in_(stopped_in) {}
 
   std::vector<Diagnostic> Run() {
     if (!s_.celle.exists()) return {};
@@ -395,7 +396,7 @@ class Audit {
     for (size_t i = 0; i < lines_.size(); ++i) {
       if (lines_[i].kind == kind) read.push_back(i);
     }
-    if (read.empty()) return;
+    if (read.empty() || lines_[read.front()].site.file == stopped_in_) return;
     const auto stored = units.stored;
     const auto shown = [&](int64_t byte) {
       return units.shown(static_cast<Byte>(byte));
@@ -466,6 +467,8 @@ class Audit {
   }
 
   void NoStations() {
+    // A reading stopped may have stopped before the stations.
+    if (!stopped_in_.empty()) return;
     bool train = false;
     for (const LineRecord& line : lines_) {
       if (line.kind == LineKind::kStation) return;
@@ -488,6 +491,7 @@ class Audit {
   };
   const Scenario& s_;
   const std::vector<LineRecord>& lines_;
+  const std::string_view stopped_in_;
   std::map<Place, Owner> owners_;
   std::vector<Replaced> replaced_;
   int stations_ = 0;
@@ -497,8 +501,9 @@ class Audit {
 
 }  // namespace
 
-LineAudit AuditLines(const Scenario& s, const std::vector<LineRecord>& lines) {
-  Audit audit(s, lines);
+LineAudit AuditLines(const Scenario& s, const std::vector<LineRecord>& lines,
+                     std::string_view stopped_in) {
+  Audit audit(s, lines, stopped_in);
   LineAudit result;
   result.findings = audit.Run();
   if (const std::optional<size_t> owner = audit.OwnerOf(kFormatCell)) {

@@ -2,6 +2,7 @@
 #define COMPILER_LINE_AUDIT_H_
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "model/line_values.h"
@@ -24,7 +25,10 @@ struct LineAudit {
   // format's reserved values go; none when no line did.
   std::optional<ErrorSite> format_cell_owner;
 };
-LineAudit AuditLines(const Scenario& s, const std::vector<LineRecord>& lines);
+// `stopped_in`: the text whose reading a code stopped, "" for none; its
+// profiles were left short of their tails and are not held against it.
+LineAudit AuditLines(const Scenario& s, const std::vector<LineRecord>& lines,
+                     std::string_view stopped_in = {});
 
 }  // namespace scenario
 

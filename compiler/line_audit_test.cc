@@ -108,6 +108,12 @@ Package PackageOf(const AuthorCompile& c) {
   p.records = s.voci;
   for (size_t q = 0; q < p.cells.size(); ++q) {
     Cella& cell = p.cells[q];
+    // A stop cell names its station by number: by where it stands instead,
+    // so that a station taken out or put in renumbers none of the others.
+    if (cell.tipo == kStopPoint && cell.valore1 > 0 && cell.valore1 < kVoci) {
+      cell.valore1 = static_cast<Integer>(
+          s.voci[static_cast<size_t>(cell.valore1)].progressiva / kCellLength);
+    }
     if (cell.tipo != kSignboard) continue;
     const int slot = cell.valore1;
     if (slot > 0 && slot < kVoci) {
@@ -150,14 +156,19 @@ void AddReach(const AuthorCompile& c, const std::string& file, int line,
       case LineKind::kSpeed:
       case LineKind::kAdhesion: {
         // Its stretch, to the next line of its kind along the route or to
-        // the end.
+        // the end; and the stretch before it, which the reading writes
+        // when it comes to this line.
+        int64_t from = 0;
         int64_t to = static_cast<int64_t>(c.scenario.celle.size());
         for (const LineRecord& o : lines) {
-          if (o.kind == r.kind && o.values.progressiva > p) {
+          if (o.kind != r.kind) continue;
+          if (o.values.progressiva > p) {
             to = std::min(to, ProfileCell(o.values.progressiva));
+          } else if (o.values.progressiva < p) {
+            from = std::max(from, ProfileCell(o.values.progressiva));
           }
         }
-        reach->cells.push_back({ProfileCell(p) - 1, to + 1});
+        reach->cells.push_back({from - 1, to + 1});
         break;
       }
       case LineKind::kSlowDown:
@@ -175,13 +186,17 @@ void AddReach(const AuthorCompile& c, const std::string& file, int line,
       case LineKind::kStation: {
         reach->cells.push_back({(p - 2 * v.length) / kCellLength - 6,
                                 (p + 2 * v.length) / kCellLength + 2});
-        reach->records.insert(
+        // Its record, and those of the stations after it, numbered anew.
+        const int slot =
             kFirstStationSlot +
             static_cast<int>(std::count_if(
                 lines.begin(), lines.begin() + static_cast<ptrdiff_t>(i),
                 [](const LineRecord& o) {
                   return o.kind == LineKind::kStation;
-                })));
+                }));
+        for (int k = slot; k <= kLastSignboardSlot; ++k) {
+          reach->records.insert(k);
+        }
         break;
       }
       case LineKind::kCurve:
@@ -232,6 +247,7 @@ struct Mutation {
   std::vector<int> lines;  // where the changed line stands now, 1-based
   int before = 0;          // and where it stood
   std::string what;
+  std::string was, is;  // the line before and after
 };
 Mutation Mutate(const std::string& text, std::mt19937_64& random) {
   std::vector<std::string> lines;
@@ -248,6 +264,7 @@ Mutation Mutate(const std::string& text, std::mt19937_64& random) {
       static_cast<size_t>(pick(0, static_cast<int64_t>(lines.size()) - 2));
   std::string& line = lines[i];
   Mutation m;
+  m.was = line;
   m.lines = {static_cast<int>(i) + 1};
   m.before = static_cast<int>(i) + 1;
   switch (pick(0, 5)) {
@@ -316,6 +333,7 @@ Mutation Mutate(const std::string& text, std::mt19937_64& random) {
           static_cast<size_t>(pick(0, static_cast<int64_t>(line.size()))));
       m.what = "cut";
   }
+  m.is = lines[static_cast<size_t>(m.lines.front() - 1)];
   for (const std::string& l : lines) m.text += l + "\r\n";
   return m;
 }
@@ -333,7 +351,8 @@ bool Told(const AuthorCompile& c, const std::string& file,
 
 // From generated scenarios, tidy and wild, one line changed at random:
 // whenever the files change beyond what the changed line's own values
-// reach, a diagnostic stands at that line or names it. SCENARIO_MUTATIONS
+// reach, a diagnostic stands at that line or names it, after the change
+// or before it. SCENARIO_MUTATIONS
 // sets how many, from the seed SCENARIO_MUTATIONS_FROM on.
 TEST(LineAuditTest, EveryChangeToTheFilesIsToldAtItsLine) {
   const char* asked = std::getenv("SCENARIO_MUTATIONS");
@@ -360,16 +379,22 @@ TEST(LineAuditTest, EveryChangeToTheFilesIsToldAtItsLine) {
       continue;
     }
     ++changed;
-    if (Told(after, file, m.lines)) continue;
+    // Told after the change, or before it: a line mended of what was said
+    // of it changes the files as it should.
+    if (Told(after, file, m.lines) || Told(before, file, {m.before})) continue;
     // Its own values, stored where it says: within what it reaches, before
     // and after the change.
     Reach reach;
+    // A section header's one meaning is where the route's body begins,
+    // which every line after it depends on.
+    reach.everywhere = m.was.starts_with("[");
     for (int line : m.lines) AddReach(after, file, line, &reach);
     AddReach(before, file, m.before, &reach);
     const std::string outside = Outside(a, b, reach);
     ASSERT_EQ(outside, "") << "seed " << seed << ": the " << m.what << " line "
                            << m.lines.front() << " of " << file << " changed "
-                           << outside << " with nothing said at it\n"
+                           << outside << " with nothing said at it: \"" << m.was
+                           << "\" became \"" << m.is << "\"\n"
                            << (in_route ? m.text : route) << "\n"
                            << (in_route ? train : m.text);
   }

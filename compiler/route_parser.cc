@@ -53,11 +53,13 @@ Flow RouteParser::Read() {
       Diagnostic& d = s_.diagnostics[i];
       if (d.cause != Diagnostic::Cause::kOtherPart) continue;
       d.related = Site(key_);
-      // Where its own section's header stands further on, that is the
-      // header missed.
+      // Where its own section's header stands elsewhere (further on, or
+      // before "[generale]"), that is the header missed.
       for (const SourceLine& line : LinesOf(Phase::kRouteBody)) {
         if (!Names(line, d.detail)) continue;
-        if (const int at = LineHolding(line.section, d.site.line); at > 0) {
+        int at = LineHolding(line.section, d.site.line);
+        if (at == 0) at = LineHolding(line.section, 0);
+        if (at > 0) {
           d.related.line = at;
           d.related.column = 1;
           d.values.push_back(1);

@@ -458,6 +458,10 @@ inline constexpr std::string_view kCodes = "[codici]";
 // The last line of every text: the reading never examines a text's last
 // item, so the texts end with this field-less line.
 inline constexpr std::string_view kEnd = "[fine]";
+inline constexpr std::string_view kAll[] = {
+    kGeneral,    kCurves,    kGradients, kMountains, kSpeedBoards,
+    kSignboards, kAdhesions, kSpeeds,    kStations,  kSlowDowns,
+    kSignals,    kCodes,     kEnd};
 }  // namespace source_sections
 
 namespace source_spellings {

@@ -171,6 +171,16 @@ void SourceReader::CheckComment() {
       }
     }
   }
+  // "[cu-rve]": a header whose "-" makes it a comment.
+  for (std::string_view header : source_sections::kAll) {
+    if (key == Folded(header) && !ContainsAnyCase(key_.text, header)) {
+      Diagnostic d = Warning(kCommentedLine, key_);
+      d.detail = header;
+      d.cause = Diagnostic::Cause::kHyphenInKeyword;
+      Report(s_, std::move(d));
+      return;
+    }
+  }
   // A comment runs to its comma only: what follows is read as key items,
   // where a keyword among them makes a line.
   if (const std::optional<Item> rest = reader_.RestOfLine()) {

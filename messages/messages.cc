@@ -950,10 +950,8 @@ std::string MessageFor(const Diagnostic& d, Language language) {
         const std::string where =
             d.related.line == 0 ? ""
             : d.values.size() > 1
-                ? (it ? ", e l'intestazione della sua sezione sta dopo, alla "
-                        "riga "
-                      : ", and its section's header stands after it, at "
-                        "line ") +
+                ? (it ? ", e l'intestazione della sua sezione sta alla riga "
+                      : ", and its section's header stands at line ") +
                       at
                 : (it ? ", alla riga " : ", at line ") + at;
         return "\"" + d.detail + "\"" +
