@@ -33,6 +33,12 @@ bool IsWindows1252Text(std::string_view bytes);
 // typed on a UTF-8 terminal, which the simulator would misread.
 bool IsUtf8BeyondAscii(std::string_view text);
 
+// A text of a package or a source text as its reader sees it, in UTF-8:
+// the record bank holds Windows-1252, one byte a character.
+inline std::string Shown(std::string_view windows_1252) {
+  return FromWindows1252(windows_1252);
+}
+
 // The name of the wide encoding a text was saved in, by its byte order
 // mark or its zero bytes ("UTF-16 LE", "UTF-32 BE", ...); "" for a text of
 // single bytes, as the reading takes.

@@ -75,17 +75,17 @@ void AddCurveFaults(const Scenario& with_plan, const AuthorTexts& texts,
 // What the files hold other than each line says, told at the lines, and
 // a reserved value already taken told at the line of the object in cell 1.
 // Where a code stopped the reading, the lines read before it are held
-// against the files, but for that text's profiles, left without tails.
+// against the files, but for the stopped texts' profiles, left without
+// tails.
 void TellAtTheirLines(const Scenario& s, const std::vector<LineRecord>& lines,
                       std::vector<Diagnostic>& all) {
-  std::string_view stopped_in;
+  std::vector<std::string> stopped;
   for (const Diagnostic& d : s.diagnostics) {
     if (d.severity == Diagnostic::Severity::kError && StopsTheReading(d.code)) {
-      stopped_in = d.site.file;
-      break;
+      stopped.push_back(d.site.file);
     }
   }
-  LineAudit audit = AuditLines(s, lines, stopped_in);
+  LineAudit audit = AuditLines(s, lines, stopped);
   for (Diagnostic& d : all) {
     const bool reserved =
         d.code == kReservedCodeTaken || d.code == kReservedCheckTaken;

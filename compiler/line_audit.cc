@@ -61,8 +61,8 @@ struct Put {
 class Audit {
  public:
   Audit(const Scenario& s, const std::vector<LineRecord>& lines,
-        std::string_view stopped_in)
-      : s_(s), lines_(lines), stopped_in_(stopped_in) {}
+        const std::vector<std::string>& stopped)
+      : s_(s), lines_(lines), stopped_(stopped) {}
 
   std::vector<Diagnostic> Run() {
     if (!s_.celle.exists()) return {};
@@ -396,7 +396,7 @@ class Audit {
     for (size_t i = 0; i < lines_.size(); ++i) {
       if (lines_[i].kind == kind) read.push_back(i);
     }
-    if (read.empty() || lines_[read.front()].site.file == stopped_in_) return;
+    if (read.empty() || Stopped(lines_[read.front()].site.file)) return;
     const auto stored = units.stored;
     const auto shown = [&](int64_t byte) {
       return units.shown(static_cast<Byte>(byte));
@@ -468,7 +468,7 @@ class Audit {
 
   void NoStations() {
     // A reading stopped may have stopped before the stations.
-    if (!stopped_in_.empty()) return;
+    if (!stopped_.empty()) return;
     bool train = false;
     for (const LineRecord& line : lines_) {
       if (line.kind == LineKind::kStation) return;
@@ -491,7 +491,10 @@ class Audit {
   };
   const Scenario& s_;
   const std::vector<LineRecord>& lines_;
-  const std::string_view stopped_in_;
+  bool Stopped(const std::string& file) const {
+    return std::find(stopped_.begin(), stopped_.end(), file) != stopped_.end();
+  }
+  const std::vector<std::string>& stopped_;
   std::map<Place, Owner> owners_;
   std::vector<Replaced> replaced_;
   int stations_ = 0;
@@ -502,8 +505,8 @@ class Audit {
 }  // namespace
 
 LineAudit AuditLines(const Scenario& s, const std::vector<LineRecord>& lines,
-                     std::string_view stopped_in) {
-  Audit audit(s, lines, stopped_in);
+                     const std::vector<std::string>& stopped) {
+  Audit audit(s, lines, stopped);
   LineAudit result;
   result.findings = audit.Run();
   if (const std::optional<size_t> owner = audit.OwnerOf(kFormatCell)) {

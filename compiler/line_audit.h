@@ -2,7 +2,7 @@
 #define COMPILER_LINE_AUDIT_H_
 
 #include <optional>
-#include <string_view>
+#include <string>
 #include <vector>
 
 #include "model/line_values.h"
@@ -25,10 +25,10 @@ struct LineAudit {
   // format's reserved values go; none when no line did.
   std::optional<ErrorSite> format_cell_owner;
 };
-// `stopped_in`: the text whose reading a code stopped, "" for none; its
-// profiles were left short of their tails and are not held against it.
+// `stopped`: the texts whose reading a code stopped; their profiles were
+// left short of their tails and are not held against them.
 LineAudit AuditLines(const Scenario& s, const std::vector<LineRecord>& lines,
-                     std::string_view stopped_in = {});
+                     const std::vector<std::string>& stopped = {});
 
 }  // namespace scenario
 

@@ -74,6 +74,13 @@ const SourceField* FieldOf(LineKind kind, Long LineValues::*member) {
   return nullptr;
 }
 
+const SourceField* FieldOf(LineKind kind, std::string LineValues::*member) {
+  for (const SourceField& field : LineOf(kind).fields) {
+    if (field.text == member) return &field;
+  }
+  return nullptr;
+}
+
 std::string LineText(LineKind kind, const LineValues& values,
                      std::string_view key) {
   const SourceLine& line = LineOf(kind);

@@ -730,6 +730,7 @@ static_assert(static_cast<int>(LineKind::kReferenceOne) -
 
 // The field of a kind of line bound to `member`.
 const SourceField* FieldOf(LineKind kind, Long LineValues::*member);
+const SourceField* FieldOf(LineKind kind, std::string LineValues::*member);
 
 // The place of a field of the table, and the field at a place.
 FieldRef RefOf(const SourceField& field);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <span>
 
+#include "base/windows_1252.h"
 #include "compiler/source_lines.h"
 #include "model/diagnostic_codes.h"
 
@@ -845,7 +846,18 @@ std::string AuditText(const Diagnostic& d, Language language) {
 
 }  // namespace
 
-std::string MessageFor(const Diagnostic& d, Language language) {
+std::string MessageFor(const Diagnostic& told, Language language) {
+  // What the message names from a text (a station's name, a key item) is
+  // shown in UTF-8 as its author reads it: texts are Windows-1252.
+  const bool raw = std::any_of(told.detail.begin(), told.detail.end(),
+                               [](char c) { return c & 0x80; }) &&
+                   !IsUtf8BeyondAscii(told.detail);
+  Diagnostic converted;
+  if (raw) {
+    converted = told;
+    converted.detail = Shown(told.detail);
+  }
+  const Diagnostic& d = raw ? converted : told;
   const bool it = language == Language::kItalian;
   // The audit's findings, 219 to 224, are worded by their cause.
   if (d.code >= kPastRouteEnd && d.code <= kFilesDiffer) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "base/windows_1252.h"
 #include "compiler/source_lines.h"
 #include "model/cell_units.h"
 #include "model/placement.h"
@@ -88,7 +89,8 @@ std::string ObjectText(const Scenario& s, size_t k, Language language) {
                                 language));
     }
     case kSignboard: {
-      const SourceField& text = LineOf(LineKind::kSignboard).fields[1];
+      const SourceField& text =
+          *FieldOf(LineKind::kSignboard, &LineValues::text);
       const bool known =
           c.valore1 >= kFirstStationSlot && c.valore1 <= kLastSignboardSlot;
       return object(
@@ -96,7 +98,8 @@ std::string ObjectText(const Scenario& s, size_t k, Language language) {
           std::string(language == Language::kItalian ? text.italian
                                                      : text.english) +
               " \"" +
-              (known ? s.voci[static_cast<size_t>(c.valore1)].nome : "") +
+              (known ? Shown(s.voci[static_cast<size_t>(c.valore1)].nome)
+                     : "") +
               "\" (record " + std::to_string(c.valore1) + ")");
     }
     case kWarningBoard:
@@ -193,7 +196,7 @@ std::string RecordText(const Voce& v, int slot, const DumpWords& w) {
     case Role::kEmpty:
       return role_name;
     case Role::kSignboard:
-      return role_name + ": " + v.nome;
+      return role_name + ": " + Shown(v.nome);
     case Role::kReference:
       return Format(w[DumpWord::kReference],
                     std::string(LineOf(ReferenceLineOf(slot)).words[0]).c_str(),
@@ -202,13 +205,13 @@ std::string RecordText(const Voce& v, int slot, const DumpWords& w) {
       return Format(w[DumpWord::kTrainValues], v.*general::kBrakedMass,
                     v.*general::kRouteLength, v.*general::kCoaches);
     case Role::kRoute:
-      return role_name + " " + v.nome +
+      return role_name + " " + Shown(v.nome) +
              Format(w[DumpWord::kRouteValues], v.*general::kBackgroundOne,
                     v.*general::kBackgroundTwo, v.*general::kBackgroundThree,
                     v.intero1, v.orario);
     case Role::kGeneral:
       return w.at(DumpWord::kRoleTrain, static_cast<int>(Role::kTrain)) +
-             std::string(" ") + v.nome +
+             std::string(" ") + Shown(v.nome) +
              Format(
                  w[DumpWord::kGeneralValues], v.*general::kCabSignalsStart,
                  v.*general::kCabSignalsEnd, v.*general::kCabSignalsCodes,
@@ -219,7 +222,7 @@ std::string RecordText(const Voce& v, int slot, const DumpWords& w) {
     case Role::kStation:
       break;
   }
-  return role_name + " " + v.nome +
+  return role_name + " " + Shown(v.nome) +
          Format(w[DumpWord::kStation], v.tipo, v.progressiva, v.inizio, v.fine,
                 ClockText(v.orario / 3600, v.orario / 60 % 60, v.orario % 60)
                     .c_str(),

@@ -462,6 +462,59 @@ TEST(ScenarioToolTest, ControlCharactersAreEchoedEscaped) {
       << run.out;
 }
 
+// Texts are Windows-1252; what is shown of them is UTF-8, the caret under
+// the character it points at: in the echoed line, in the messages and in
+// every dump of the package, "CITTÀ" as its author wrote it.
+TEST(ScenarioToolTest, NamesAreShownAsTheirAuthorReadsThem) {
+  const std::string city =
+      "stazione, 3000, 8, 400, 0,0,0, 0,0,0, 0,0,0, 0, 7,0,0, CITT\xC0\r\n";
+  ToolRun run = Check(
+      RouteWithBody(""),
+      TrainWith(
+          city +
+          "stazione, 1000, 8, 400, 0,0,0, 0,0,0, 0,0,0, 0, 7,9,0, \xC8\r\n"),
+      {"--lang", "en"});
+  EXPECT_NE(run.out.find("station before the previous one, CITTÀ"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("  stazione, 1000, 8, 400, 0,0,0, 0,0,0, 0,0,0, 0, "
+                         "7,9,0, È\n            ^\n"),
+            std::string::npos)
+      << run.out;
+  const json report = json::parse(
+      Check(RouteWithBody(""),
+            TrainWith(city + "stazione, 1000, 8, 400, 0,0,0, 0,0,0, 0,0,0, 0, "
+                             "7,9,0, B\r\n"),
+            {"--format", "json", "--lang", "en"})
+          .out);
+  EXPECT_EQ(report["diagnostics"][0]["message"],
+            "station before the previous one, CITTÀ: stations go in the order "
+            "of their progressives");
+
+  MemoryFileSystem files;
+  files.files["a/C_linea.txt"] = RouteWithBody("");
+  files.files["a/C_1-.txt"] = TrainWith(city);
+  ASSERT_EQ(
+      Tool(files, {"compile", "a/C_linea.txt", "a/C_1-.txt", "-o", "o"}).status,
+      kExitSuccess);
+  for (const char* format : {"text", "csv", "json"}) {
+    const ToolRun dump = Tool(files, {"dump", "o/C_1.sim", "--format", format});
+    EXPECT_NE(dump.out.find("CITTÀ"), std::string::npos) << format << dump.out;
+  }
+}
+
+// The code and progressive a report gives are the state the compile ends
+// with: where the route and then the train stop with code 15, the train's.
+TEST(ScenarioToolTest, TheReportEndsWithTheCompilesLastState) {
+  const json report =
+      json::parse(Check(RouteWithBody("pendenza, 20000, 1\r\n", "5000"),
+                        TrainWith("segnale, 3000, 1,4,0,0,0,0,0,0,0,0\r\n"),
+                        {"--format", "json"})
+                      .out);
+  EXPECT_EQ(report["code"], 15);
+  EXPECT_EQ(report["progressive"], 3000);
+}
+
 // The mistakes authors make and the faults of texts, each with the
 // diagnostic it must draw: code, severity, file, line, column and the
 // message in both languages, read back from the JSON report. A line and a

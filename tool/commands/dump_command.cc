@@ -10,6 +10,7 @@
 
 #include "base/decimal_text.h"
 #include "base/exit_status.h"
+#include "base/windows_1252.h"
 #include "messages/messages.h"
 #include "messages/package_words.h"
 #include "model/binary_files.h"
@@ -28,7 +29,7 @@ using nlohmann::json;
 template <typename Record>
 json FieldJson(const Record& record, const RecordField<Record>& field) {
   if (field.is_text()) {
-    return record.*std::get<std::string Record::*>(field.member);
+    return Shown(record.*std::get<std::string Record::*>(field.member));
   }
   return StoredNumber(record, field);
 }
@@ -67,9 +68,10 @@ std::string CsvRow(size_t index, const Record& record,
   std::string row = std::to_string(index);
   for (const RecordField<Record>& field : fields) {
     row += ",";
-    row += field.is_text()
-               ? Csv(record.*std::get<std::string Record::*>(field.member))
-               : std::to_string(StoredNumber(record, field));
+    row +=
+        field.is_text()
+            ? Csv(Shown(record.*std::get<std::string Record::*>(field.member)))
+            : std::to_string(StoredNumber(record, field));
   }
   return row + "\n";
 }

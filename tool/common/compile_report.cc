@@ -7,6 +7,7 @@
 
 #include "base/exit_status.h"
 #include "base/line_index.h"
+#include "base/windows_1252.h"
 
 namespace scenario {
 namespace {
@@ -99,16 +100,25 @@ Echo EchoOf(std::string_view line, int column) {
     echo.line = "...";
     echo.caret = "   ";
   }
+  // The line as its author wrote it, in UTF-8: a Windows-1252 text's
+  // letters converted, a line already in UTF-8 kept, each character one
+  // place under the caret.
+  const bool utf8 = IsUtf8BeyondAscii(line);
   for (size_t i = from; i < to; ++i) {
     const unsigned char c = static_cast<unsigned char>(line[i]);
     const bool control = (c < 0x20 && c != '\t') || c == 0x7F;
+    const bool continuation = utf8 && (c & 0xC0) == 0x80;
     if (control) {
       echo.line += '^';
       echo.line += static_cast<char>(c ^ 0x40);
+    } else if (c >= 0x80 && !utf8) {
+      echo.line += Shown(line.substr(i, 1));
     } else {
       echo.line += static_cast<char>(c);
     }
-    if (i < at) echo.caret += c == '\t' ? "\t" : control ? "  " : " ";
+    if (i < at && !continuation) {
+      echo.caret += c == '\t' ? "\t" : control ? "  " : " ";
+    }
   }
   if (to < line.size()) echo.line += "...";
   return echo;
@@ -276,12 +286,14 @@ AuthorCompile CompileForReport(const CompileOptions& options,
       CompileAuthorTexts({report->route_text, report->train_text, options.route,
                           options.train, identity},
                          {.scrivi_linea = options.scrivi_linea});
+  // The state the compile ends with: its code, and the progressive of the
+  // last of its own diagnostics that raised it (where both texts stop with
+  // one code, the train's).
   report->code = compiled.scenario.codice_errore;
   for (const Diagnostic& d : compiled.diagnostics) {
     if (report->code != 0 && d.code == report->code && !d.found_reading_on &&
-        !d.found_with_plan && d.position) {
+        !d.found_with_plan && d.severity == Diagnostic::Severity::kError) {
       report->progressive = d.position;
-      break;
     }
   }
   report->diagnostics = std::move(compiled.diagnostics);
