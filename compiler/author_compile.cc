@@ -128,6 +128,11 @@ AuthorCompile CompileAuthorTexts(const AuthorTexts& texts,
       s.codice_errore == 0) {
     AddTimetableFaults(s, all.diagnostics);
   }
+  // A code of the cells, not of a line, belongs to the train text that
+  // places the objects: every tool shows it there alike.
+  for (Diagnostic& d : all.diagnostics) {
+    if (d.site.file.empty()) d.site.file = texts.train_file;
+  }
   result.diagnostics = std::move(all.diagnostics);
   result.omitted_errors = std::move(all.omitted_errors);
   result.omitted_warnings = s.omitted_warnings;

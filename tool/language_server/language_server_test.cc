@@ -7,7 +7,10 @@
 #include <sstream>
 
 #include "base/memory_file_system.h"
+#include "compiler/author_compile.h"
 #include "compiler/compile_for_test.h"
+#include "compiler/scenario_generator_for_test.h"
+#include "messages/messages.h"
 
 namespace scenario {
 namespace {
@@ -93,6 +96,57 @@ TEST_F(LanguageServerTest, TheOutlinePassesBlankLines) {
   ASSERT_EQ(messages.size(), 2u);
   ASSERT_EQ(messages[1]["result"].size(), 1u) << messages[1];
   EXPECT_EQ(messages[1]["result"][0]["name"], "A (0 m)");
+}
+
+// The server publishes what a check of the same texts finds, each at its
+// line, in both texts: for generated scenarios, tidy and wild, and for the
+// codes that stand at no line of their own (a reserved value, a cell's).
+TEST_F(LanguageServerTest, PublishesWhatCheckFinds) {
+  std::vector<std::pair<std::string, std::string>> pairs = {
+      {RouteWithBody(""), TrainWith("segnale, 0, 1,4,0,0,0,0,0,0,0,0\r\n")},
+      {RouteWithBody(""),
+       TrainWith("segnale, 2750, 1,4,0,0,0,0,0,0,0,0\r\n"
+                 "segnale, 2800, 1,4,0,0,0,0,0,0,0,0\r\n"
+                 "segnale, 2850, 1,4,0,0,0,0,0,0,0,0\r\n"
+                 "rallentamento, 3100, 30, 100, 0, 0, 0\r\n")}};
+  for (uint64_t seed = 0; seed < 20; ++seed) {
+    ScenarioGenerator generator(seed, seed % 2 == 1);
+    std::string route, train;
+    generator.Make(&route, &train);
+    pairs.push_back({route, train});
+  }
+  for (const auto& [route, train] : pairs) {
+    // What check finds, as "file:line code message", a line of 0 shown at
+    // the text's first, as an editor shows it.
+    std::multiset<std::string> found;
+    const AuthorCompile checked = CompileAuthorTexts(
+        {route, train, "/w/R_linea.txt", "/w/R_7-.txt", {"R", "7"}});
+    for (const Diagnostic& d : checked.diagnostics) {
+      found.insert(
+          d.site.file + ":" + std::to_string(std::max(d.site.line, 1)) + " " +
+          std::to_string(d.code) + " " + MessageFor(d, Language::kItalian));
+    }
+    files_.files["/w/R_linea.txt"] = route;
+    files_.files["/w/R_7-.txt"] = train;
+    input_.str("");
+    Request(0, "initialize", json::object());
+    Notify("textDocument/didSave", {{"textDocument", {{"uri", kRouteUri}}}});
+    int status = -1;
+    std::multiset<std::string> published;
+    for (const json& m : Serve(&status)) {
+      if (m.value("method", "") != "textDocument/publishDiagnostics") continue;
+      const std::string file =
+          m["params"]["uri"] == kRouteUri ? "/w/R_linea.txt" : "/w/R_7-.txt";
+      for (const json& d : m["params"]["diagnostics"]) {
+        published.insert(
+            file + ":" +
+            std::to_string(d["range"]["start"]["line"].get<int>() + 1) + " " +
+            std::to_string(d["code"].get<int>()) + " " +
+            d["message"].get<std::string>());
+      }
+    }
+    EXPECT_EQ(published, found) << route << train;
+  }
 }
 
 TEST_F(LanguageServerTest, ASessionFromInitializeToExit) {
