@@ -201,6 +201,24 @@ class Audit {
           Add(std::move(d));
         }
         break;
+      case LineKind::kStation: {
+        const bool first = stations_read_++ == 0;
+        if (v.byte5 != 0 && !KeepsByte5(v.length, first)) {
+          Diagnostic d =
+              At(i, kStoredOtherwise, Diagnostic::Cause::kByte5Zeroed);
+          d.site = FieldSite(i, &LineValues::byte5);
+          d.values = {v.byte5, 0};
+          Add(std::move(d));
+        }
+        if (v.byte4 != 0 && !KeepsEndFlag(v.tipo, first)) {
+          Diagnostic d =
+              At(i, kStoredOtherwise, Diagnostic::Cause::kEndFlagZeroed);
+          d.site = FieldSite(i, &LineValues::byte4);
+          d.values = {v.byte4, 0};
+          Add(std::move(d));
+        }
+        break;
+      }
       case LineKind::kMountain:
         if (MountainLastCell(v.fine) < MountainFirstCell(v.progressiva)) {
           Diagnostic d =
@@ -380,6 +398,8 @@ class Audit {
         d.code = kOverwritten;
         d.cause = cell == kFormatCell && part == Part::kValore1
                       ? Diagnostic::Cause::kByFormat
+                  : part == Part::kValore1 && now->tipo == kSpeedPoint
+                      ? Diagnostic::Cause::kPointLowered
                       : Diagnostic::Cause::kByGeneratedPoint;
       }
       d.values = {cell, held, owner.value};
@@ -497,7 +517,8 @@ class Audit {
   const std::vector<std::string>& stopped_;
   std::map<Place, Owner> owners_;
   std::vector<Replaced> replaced_;
-  int stations_ = 0;
+  int stations_ = 0;       // station lines placed so far
+  int stations_read_ = 0;  // and told of
   std::vector<Diagnostic> found_;
   std::set<std::tuple<std::string, int, Long, int, std::string, int>> told_;
 };

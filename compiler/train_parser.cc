@@ -15,7 +15,6 @@ namespace {
 constexpr int kCommentReads = 2;
 constexpr Long kStationLengthUnit = 100;  // metres
 constexpr Long kStationSpacing = 350;     // metres between two zones
-constexpr Long kShortZone = 600;          // metres
 constexpr int kStationMarkers = 4;
 constexpr Byte kStationMarkerBase = 80;
 
@@ -282,11 +281,9 @@ Flow TrainParser::StationZone(Voce& station, Long p, Long length) {
   if (!FitsLong(inizio, &station.inizio) || !FitsLong(fine, &station.fine)) {
     return Flow::kFault;
   }
-  if (length < kShortZone) station.byte5 = 0;
-  if (station_ == kFirstStationSlot) {
-    station.byte4 = 0;
-    station.byte5 = 0;
-  }
+  const bool first = station_ == kFirstStationSlot;
+  if (!KeepsByte5(length, first)) station.byte5 = 0;
+  if (first) station.byte4 = 0;
 
   // The zone end is a multiple of 50: its cell, less one, is the stop cell.
   const int64_t end_cell = fine / kCellLength;

@@ -301,6 +301,30 @@ constexpr struct {
       "this line's object in cell {} is hidden by a 180 km/h point the "
       "compile places there (before a signal or along a slow-down)"}},
     {kOverwritten,
+     Diagnostic::Cause::kPointLowered,
+     {0,
+      "la velocità di questo punto, nella cella {}, è abbassata a {} km/h: "
+      "sta prima di un segnale nei 1000 m prima del cartello di avviso di un "
+      "rallentamento",
+      "this point's speed, in cell {}, is lowered to {} km/h: it stands "
+      "before a signal in the 1000 m before a slow-down's warning board"}},
+    {kStoredOtherwise,
+     Diagnostic::Cause::kByte5Zeroed,
+     {0,
+      "byte5 {} tenuto come {}: il record lo tiene solo per una zona di 600 m "
+      "o più, e non per la prima stazione",
+      "byte5 {} is kept as {}: the record keeps it only for a zone of 600 m "
+      "or more, and not for the first station"}},
+    {kStoredOtherwise,
+     Diagnostic::Cause::kEndFlagZeroed,
+     {0,
+      "fine zona +50 {} tenuto come {}: il record lo tiene solo per una zona "
+      "centrata (tipi diversi da 5 a 8), e non per la prima stazione, dove "
+      "sposta comunque la fine della zona",
+      "zone end +50 {} is kept as {}: the record keeps it only for a centred "
+      "zone (types other than 5 to 8), and not for the first station, where "
+      "it still moves the zone's end"}},
+    {kOverwritten,
      Diagnostic::Cause::kByFormat,
      {0,
       "il valore di questa riga nella cella {} è sovrascritto dalla "

@@ -86,6 +86,17 @@ inline bool StretchesClose(int64_t previous_fine, int64_t inizio) {
   return inizio - previous_fine <= kCloseStretch;
 }
 
+// What a station's record keeps of two of its values: byte5 only for a
+// zone of 600 m or more, the end flag only for a centred zone; neither for
+// the first station.
+inline constexpr Long kShortZone = 600;  // metres
+inline bool KeepsByte5(int64_t length, bool first) {
+  return length >= kShortZone && !first;
+}
+inline bool KeepsEndFlag(Long tipo, bool first) {
+  return EndFlagCounts(tipo) && !first;
+}
+
 // A slow-down's warning board stands this far before its start.
 inline constexpr Long kWarningDistance = 1200;  // metres
 
