@@ -485,9 +485,9 @@ struct Diagnostic {
     kCommentComma,      // a comment holding a comma: the rest is read
     kWideText,          // a text saved as UTF-16 or UTF-32
     kCloseStretch,      // a mountain stretch made kind 3 by the one before
-    kByte5Zeroed,    // a station's byte5 the record does not keep
-    kEndFlagZeroed,  // a station's end flag the record does not keep
-    kPointLowered,   // a point's speed the compile lowers to 180 km/h
+    kByte5Zeroed,       // a station's byte5 the record does not keep
+    kEndFlagZeroed,     // a station's end flag the record does not keep
+    kPointLowered,      // a point's speed the compile lowers to 180 km/h
     kSwapped,           // the train text where the route text goes, or
                         // the other way round
   };
