@@ -43,6 +43,26 @@ std::string TrainNumberOf(std::string_view train_path,
   return NameBetween(train_path, route_name + "_", kTrainSourceSuffix);
 }
 
+std::string RouteNameInCaseOf(std::string_view train_path,
+                              const std::string& route_name) {
+  if (route_name.empty() || !TrainNumberOf(train_path, route_name).empty()) {
+    return "";
+  }
+  const auto lower = [](std::string_view text) {
+    std::string lowered(text);
+    for (char& c : lowered) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lowered;
+  };
+  const std::string train = lower(train_path);
+  if (TrainNumberOf(train, lower(route_name)).empty()) return "";
+  // The train text's own spelling of the route's name.
+  const size_t slash = train_path.find_last_of(kPathSeparators);
+  const size_t from = slash == std::string_view::npos ? 0 : slash + 1;
+  return std::string(train_path.substr(from, route_name.size()));
+}
+
 Identity IdentityOf(std::string_view route_path, std::string_view train_path,
                     Identity given) {
   if (given.route_name.empty()) given.route_name = RouteNameOf(route_path);

@@ -89,6 +89,12 @@ struct Identity {
   bool complete() const { return !route_name.empty() && !train_number.empty(); }
 };
 
+// The route's name as the train text's name spells it, where the two
+// differ only in letter case ("collina_7-.txt" beside "Collina_linea.txt");
+// "" otherwise.
+std::string RouteNameInCaseOf(std::string_view train_path,
+                              const std::string& route_name);
+
 // The identity of a pair of source texts: as given, or else from their
 // file names ("" where neither tells).
 Identity IdentityOf(std::string_view route_path, std::string_view train_path,

@@ -66,6 +66,10 @@ TEST(FileNamesTest, NamesReadBackFromFileNames) {
       {TrainNumberOf("x/R_-.txt", "R"), ""},
       {TrainNumberOf("x/S_1-.txt", "R"), ""},
       {TrainNumberOf("x/R_1-.txt", ""), ""},
+      // Names that differ only in letter case are told as such.
+      {RouteNameInCaseOf("x/collina_7-.txt", "Collina"), "collina"},
+      {RouteNameInCaseOf("x/Collina_7-.txt", "Collina"), ""},
+      {RouteNameInCaseOf("x/Colline_7-.txt", "Collina"), ""},
       {NameBetween("a_b/c_linea.txt", "", "_linea.txt"), "c"},
       {IdentityOf("d/R_linea.txt", "d/R_7-.txt", {}).train_number, "7"},
       {IdentityOf("route.txt", "R_7-.txt", {"R", ""}).train_number, "7"},

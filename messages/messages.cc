@@ -1193,6 +1193,15 @@ constexpr struct {
      "--train-number",
      "the train text is not named \"<route>_<train>-.txt\": give "
      "--train-number"},
+    {ToolMessage::kNamesDifferInCase,
+     "il nome del testo del treno comincia con \"{}\", quello del percorso "
+     "con \"{}\": differiscono solo per maiuscole e minuscole, e i nomi "
+     "dei file devono coincidere lettera per lettera: rinomina uno dei due "
+     "testi, o dai --train-number",
+     "the train text's name begins with \"{}\", the route text's with "
+     "\"{}\": they differ only in letter case, and the files' names must "
+     "match letter for letter: rename one of the texts, or give "
+     "--train-number"},
     {ToolMessage::kNotForWindows,
      "avviso: {}: il pacchetto non potrà essere copiato su Windows",
      "warning: {}: the package cannot be copied to Windows"},

@@ -44,6 +44,7 @@ enum class ToolMessage {
   kNoCellsCompiled,
   kRouteNotNamed,
   kTrainNotNamed,
+  kNamesDifferInCase,
   kNotForWindows,  // a name Windows would refuse, warned of elsewhere
   kUnknownKind,
   kNoPackage,

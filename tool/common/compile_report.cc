@@ -258,6 +258,12 @@ bool ReadAuthorTexts(const CompileOptions& options, const Voice& voice,
   }
   *identity = IdentityOf(options.route, options.train,
                          {options.route_name, options.train_number});
+  const std::string in_case =
+      RouteNameInCaseOf(options.train, identity->route_name);
+  if (identity->train_number.empty() && !in_case.empty()) {
+    return fail(ToolText(ToolMessage::kNamesDifferInCase, options.language,
+                         {in_case, identity->route_name}));
+  }
   if (identity->route_name.empty() || identity->train_number.empty()) {
     return fail(ToolText(identity->route_name.empty()
                              ? ToolMessage::kRouteNotNamed
