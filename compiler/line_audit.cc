@@ -285,11 +285,11 @@ class Audit {
       case LineKind::kSignal: {
         const int64_t k = ObjectCell(v.progressiva);
         puts.push_back({k, Part::kTipo, kSignal});
-        for (int b = 1; b <= 4; ++b) {
-          if (k - 2 * b < 0) continue;
+        for (int b = 1; b <= kApproachMarkers; ++b) {
+          if (SignalMarkerCell(k, b) < 0) continue;
           puts.push_back(
-              {k - 2 * b, Part::kPreavviso,
-               LowByte((int64_t{v.sx} * 3 + v.dx) * kDigitPair + b)});
+              {SignalMarkerCell(k, b), Part::kPreavviso,
+               LowByte(DigitPair(LowByte(int64_t{v.sx} * 3 + v.dx), b))});
         }
         break;
       }
@@ -317,7 +317,7 @@ class Audit {
               {ObjectCell(x - kWarningDistance), Part::kTipo, kWarningBoard});
           if (v.f_ta != 0) {
             const int64_t h = ProfileCell(x - kWarningDistance);
-            for (int64_t m = 0; m < 4; ++m) {
+            for (int64_t m = 0; m < kApproachMarkers; ++m) {
               puts.push_back({h - m, Part::kTipo, kSlowDownMarker});
             }
           }
@@ -333,9 +333,11 @@ class Audit {
         const Voce& station = s_.voci[static_cast<size_t>(slot)];
         const int64_t end_cell = int64_t{station.fine} / kCellLength;
         if (ZoneHasMarkers(station.tipo)) {
-          for (int m = 1; m <= 4; ++m) {
-            if (end_cell - m - 1 <= 1) continue;
-            puts.push_back({end_cell - m - 1, Part::kPreavviso, 80 + m});
+          for (int m = 1; m <= kApproachMarkers; ++m) {
+            const int64_t q = StationMarkerCell(end_cell, m);
+            if (StationMarkerFits(q)) {
+              puts.push_back({q, Part::kPreavviso, kStationMarkerBase + m});
+            }
           }
         }
         if (station.tipo < kStoppingTypesBelow) {

@@ -15,8 +15,6 @@ namespace {
 constexpr int kCommentReads = 2;
 constexpr Long kStationLengthUnit = 100;  // metres
 constexpr Long kStationSpacing = 350;     // metres between two zones
-constexpr int kStationMarkers = 4;
-constexpr Byte kStationMarkerBase = 80;
 
 // Stores a station value its record keeps as read, when `field` is one.
 void StoreStationValue(Voce& station, const LineValues& v,
@@ -289,9 +287,9 @@ Flow TrainParser::StationZone(Voce& station, Long p, Long length) {
   const int64_t end_cell = fine / kCellLength;
   const bool marked = station.tipo < kStoppingTypesBelow;
   if (ZoneHasMarkers(station.tipo)) {
-    for (int i = 1; i <= kStationMarkers; ++i) {
-      const int64_t q = end_cell - i - 1;
-      if (q <= 1) continue;
+    for (int i = 1; i <= kApproachMarkers; ++i) {
+      const int64_t q = StationMarkerCell(end_cell, i);
+      if (!StationMarkerFits(q)) continue;
       if (Cella* cell = s_.celle.at(q)) {
         cell->preavviso = static_cast<Byte>(kStationMarkerBase + i);
       }

@@ -97,6 +97,20 @@ inline bool KeepsEndFlag(Long tipo, bool first) {
   return EndFlagCounts(tipo) && !first;
 }
 
+// Approach markers: a signal's in every second cell before it, 1 nearest,
+// numbered after its aspect; a station's in the four cells before its stop
+// cell, 81 nearest. The cells the markers stand in, by their number.
+inline constexpr int kApproachMarkers = 4;
+inline int64_t SignalMarkerCell(int64_t signal_cell, int number) {
+  return signal_cell - 2 * number;
+}
+inline constexpr Byte kStationMarkerBase = 80;
+inline int64_t StationMarkerCell(int64_t zone_end_cell, int number) {
+  return zone_end_cell - number - 1;
+}
+// A station's markers stand beyond the first two cells only.
+inline bool StationMarkerFits(int64_t cell) { return cell > 1; }
+
 // A slow-down's warning board stands this far before its start.
 inline constexpr Long kWarningDistance = 1200;  // metres
 

@@ -11,7 +11,6 @@ namespace scenario {
 namespace {
 
 constexpr int kPassThroughEvery = 4;  // cells
-constexpr int kApproachMarkers = 4;
 
 // A refusal on a taken cell, with the cell, so that the caller can name
 // what holds it.
@@ -85,7 +84,7 @@ Long memo_segnale(Scenario& s, Long posizione, Segnale& signal) {
   cell->tempo = signal.sx == 2 ? LowByte(signal.tempo) : 0;
   // Approach markers every second cell before the signal, 1 nearest.
   for (int b = 1; b <= kApproachMarkers; ++b) {
-    if (Cella* marker = s.celle.at(k - 2 * b)) {
+    if (Cella* marker = s.celle.at(SignalMarkerCell(k, b))) {
       marker->preavviso = LowByte(DigitPair(LowByte(aspect), b));
     }
   }
@@ -107,9 +106,13 @@ Segnale SignalAt(const std::vector<Cella>& cells, size_t k) {
   const Cella& c = cells.at(k);
   Long aspect = SecondDigit(c.valore4);
   Long rapp = FirstDigit(c.valore4);
-  for (size_t b = 1; b <= size_t{kApproachMarkers} && k >= 2 * b; ++b) {
-    const Long marker = cells[k - 2 * b].preavviso;
-    if (marker % kDigitPair != static_cast<Long>(b)) continue;
+  for (int b = 1; b <= kApproachMarkers &&
+                  SignalMarkerCell(static_cast<int64_t>(k), b) >= 0;
+       ++b) {
+    const Long marker =
+        cells[static_cast<size_t>(SignalMarkerCell(static_cast<int64_t>(k), b))]
+            .preavviso;
+    if (marker % kDigitPair != b) continue;
     if ((c.valore4 - marker / kDigitPair) % kDigitPair == 0) {
       aspect = marker / kDigitPair;
       rapp = (c.valore4 - aspect) / kDigitPair;
@@ -132,7 +135,7 @@ Segnale SignalAt(const std::vector<Cella>& cells, size_t k) {
 Long memo_rallentamento(Scenario& s, Long x, const Rallentamento& slow_down) {
   const bool with_warning = x > kNoWarningUpTo;
   const int64_t before_warning = int64_t{x} - kWarningDistance;
-  const int64_t w_index = Round(before_warning / 50.0 + 1);
+  const int64_t w_index = ObjectCell(before_warning);
   const int64_t h = ProfileCell(before_warning);
 
   // Board, start and end are tested in this order, each refusing with its
