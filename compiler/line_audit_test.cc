@@ -184,8 +184,8 @@ void AddReach(const AuthorCompile& c, const std::string& file, int line,
         reach->cells.push_back({ProfileCell(p), ProfileCell(v.fine)});
         break;
       case LineKind::kStation: {
-        reach->cells.push_back({(p - 2 * v.length) / kCellLength - 6,
-                                (p + 2 * v.length) / kCellLength + 2});
+        reach->cells.push_back({(p - 2 * int64_t{v.length}) / kCellLength - 6,
+                                (p + 2 * int64_t{v.length}) / kCellLength + 2});
         // Its record, and those of the stations after it, numbered anew.
         const int slot =
             kFirstStationSlot +
