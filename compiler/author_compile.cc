@@ -77,15 +77,15 @@ void AddCurveFaults(const Scenario& with_plan, const AuthorTexts& texts,
 // Where a code stopped the reading, the lines read before it are held
 // against the files, but for the stopped texts' profiles, left without
 // tails.
-void TellAtTheirLines(const Scenario& s, const std::vector<LineRecord>& lines,
-                      std::vector<Diagnostic>& all) {
+void TellAtTheirLines(const Scenario& s, const LinesRead& lines,
+                      const AuthorTexts& texts, std::vector<Diagnostic>& all) {
   std::vector<std::string> stopped;
   for (const Diagnostic& d : s.diagnostics) {
     if (d.severity == Diagnostic::Severity::kError && StopsTheReading(d.code)) {
       stopped.push_back(d.site.file);
     }
   }
-  LineAudit audit = AuditLines(s, lines, stopped);
+  LineAudit audit = AuditLines(s, lines, texts, stopped);
   for (Diagnostic& d : all) {
     const bool reserved =
         d.code == kReservedCodeTaken || d.code == kReservedCheckTaken;
@@ -106,14 +106,14 @@ AuthorCompile CompileAuthorTexts(const AuthorTexts& texts,
                            texts.train_file};
   Scenario& s = result.scenario;
   SetIdentity(s, texts.identity, sources);
-  std::vector<LineRecord>& lines = result.lines;
+  LinesRead& lines = result.lines;
   if (options.diagnose) s.lines_read = &lines;
   result.outcome = CompileScenario(s, options.scrivi_linea, sources);
   s.lines_read = nullptr;
   if (!options.diagnose) return result;
 
   ReadingOn all = ReadOn(s, sources);
-  TellAtTheirLines(s, lines, all.diagnostics);
+  TellAtTheirLines(s, lines, texts, all.diagnostics);
   // Without the plan the curve lines are passed over, and the files hold
   // what was read without them; the curves' faults are still reported, as
   // what they are.

@@ -43,7 +43,7 @@ struct AuthorCompile {
   std::vector<Diagnostic> diagnostics;
   std::map<std::string, size_t> omitted_errors;
   // The lines the compile read and acted on, with `diagnose`.
-  std::vector<LineRecord> lines;
+  LinesRead lines;
   size_t omitted_warnings = 0;  // past the limit, counted only
   size_t omitted_notes = 0;
 };

@@ -1,11 +1,14 @@
 #include "compiler/line_audit.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <map>
 #include <set>
 #include <tuple>
 
+#include "base/line_index.h"
+#include "compiler/item_reader.h"
 #include "compiler/source_lines.h"
 #include "model/cell_units.h"
 #include "model/diagnostic_codes.h"
@@ -60,9 +63,23 @@ struct Put {
 
 class Audit {
  public:
-  Audit(const Scenario& s, const std::vector<LineRecord>& lines,
+  Audit(const Scenario& s, const LinesRead& lines, const AuthorTexts& texts,
         const std::vector<std::string>& stopped)
-      : s_(s), lines_(lines), stopped_(stopped) {}
+      : s_(s),
+        lines_(lines),
+        files_{texts.route_file, texts.train_file},
+        texts_{texts.route, texts.train},
+        stopped_(stopped) {}
+
+  // Where a line stands: its key item.
+  ErrorSite SiteOf(size_t line) const {
+    const LineRecord& r = lines_[line];
+    ErrorSite site;
+    site.file = files_[r.in_train];
+    site.line = r.line;
+    site.column = r.column;
+    return site;
+  }
 
   std::vector<Diagnostic> Run() {
     if (!s_.celle.exists()) return {};
@@ -94,19 +111,39 @@ class Audit {
     Diagnostic d;
     d.severity = Diagnostic::Severity::kWarning;
     d.code = code;
-    d.site = lines_[line].site;
+    d.site = SiteOf(line);
     d.cause = cause;
     return d;
   }
-  // The column of the field bound to `member`, where the line has it.
-  ErrorSite FieldSite(size_t line, Long LineValues::*member) const {
-    ErrorSite site = lines_[line].site;
-    const auto fields = LineOf(lines_[line].kind).fields;
-    for (size_t f = 0; f < fields.size() && f < lines_[line].columns.size();
-         ++f) {
-      if (fields[f].number == member) site.column = lines_[line].columns[f];
+  // The column of the field bound to `member`: the line read again, as
+  // far as that field, where its fields all stand on its own line.
+  ErrorSite FieldSite(size_t line, Long LineValues::*member) {
+    ErrorSite site = SiteOf(line);
+    const LineRecord& r = lines_[line];
+    LineIndex& index = Index(r.in_train);
+    ItemReader reader(index.Line(r.line));
+    Item item;
+    // Up to its key item, which a comment may stand before.
+    do {
+      if (reader.ReadText(&item) != ItemReader::Result::kOk) return site;
+    } while (item.column < r.column);
+    for (const SourceField& field : LineOf(r.kind).fields) {
+      int64_t number = 0;
+      const ItemReader::Result read = field.text != nullptr
+                                          ? reader.ReadText(&item)
+                                          : reader.ReadNumber(&number, &item);
+      if (read == ItemReader::Result::kEndOfFile) break;
+      if (field.number == member) {
+        site.column = item.column;
+        break;
+      }
     }
     return site;
+  }
+  LineIndex& Index(bool train) {
+    std::optional<LineIndex>& index = indexes_[train];
+    if (!index) index.emplace(texts_[train]);
+    return *index;
   }
   void Add(Diagnostic d) {
     const auto key = std::make_tuple(d.site.file, d.site.line, d.code,
@@ -266,7 +303,7 @@ class Audit {
       if (LowByte(own) != kCloseStretchKind) {
         Diagnostic d = At(i, kMeaningChanged, Diagnostic::Cause::kCloseStretch);
         d.site = FieldSite(i, &LineValues::tipo);
-        d.related = lines_[j].site;
+        d.related = SiteOf(j);
         d.values = {own, int64_t{v.progressiva} - before.fine,
                     before.progressiva > v.progressiva};
         Add(std::move(d));
@@ -382,7 +419,7 @@ class Audit {
                         lines_[r.later].kind == LineKind::kStation
                             ? Diagnostic::Cause::kByStation
                             : Diagnostic::Cause::kOwn);
-      d.related = lines_[r.later].site;
+      d.related = SiteOf(r.later);
       d.related.column = 1;
       d.values = {r.cell};
       Add(std::move(d));
@@ -392,9 +429,10 @@ class Audit {
       const Cella* now = s_.celle.at(cell);
       const int64_t held = PartOf(*now, part);
       if (held == owner.value) continue;
+      const auto completed = s_.cells_completed.find(cell);
       const bool reading_left_it =
-          static_cast<size_t>(cell) < s_.cells_read.size() &&
-          PartOf(s_.cells_read[static_cast<size_t>(cell)], part) == owner.value;
+          completed != s_.cells_completed.end() &&
+          PartOf(completed->second, part) == owner.value;
       Diagnostic d = At(owner.line, kFilesDiffer);
       if (reading_left_it) {
         d.code = kOverwritten;
@@ -418,7 +456,7 @@ class Audit {
     for (size_t i = 0; i < lines_.size(); ++i) {
       if (lines_[i].kind == kind) read.push_back(i);
     }
-    if (read.empty() || Stopped(lines_[read.front()].site.file)) return;
+    if (read.empty() || Stopped(files_[lines_[read.front()].in_train])) return;
     const auto stored = units.stored;
     const auto shown = [&](int64_t byte) {
       return units.shown(static_cast<Byte>(byte));
@@ -433,7 +471,7 @@ class Audit {
           ProfileCell(v.progressiva) < ProfileCell(furthest)) {
         Diagnostic d = At(i, kMeaningChanged);
         d.site = FieldSite(i, &LineValues::progressiva);
-        d.related = lines_[furthest_line].site;
+        d.related = SiteOf(furthest_line);
         d.values = {furthest};
         Add(std::move(d));
       }
@@ -459,7 +497,7 @@ class Audit {
         if (ProfileCell(lines_[along[n + 1]].values.progressiva) ==
             ProfileCell(lines_[i].values.progressiva)) {
           Diagnostic d = At(i, kWritesNoCell, Diagnostic::Cause::kNoStretch);
-          d.related = lines_[along[n + 1]].site;
+          d.related = SiteOf(along[n + 1]);
           d.values = {ProfileCell(lines_[i].values.progressiva)};
           Add(std::move(d));
           continue;
@@ -479,7 +517,7 @@ class Audit {
         // The line whose value the cells hold: the last read that gives it.
         for (size_t j : read) {
           if (j != i && stored(lines_[j].values.value) == got) {
-            d.related = lines_[j].site;
+            d.related = SiteOf(j);
           }
         }
         Add(std::move(d));
@@ -512,7 +550,10 @@ class Audit {
     int64_t cell;
   };
   const Scenario& s_;
-  const std::vector<LineRecord>& lines_;
+  const LinesRead& lines_;
+  const std::array<std::string, 2> files_;
+  const std::array<std::string_view, 2> texts_;
+  std::array<std::optional<LineIndex>, 2> indexes_;
   bool Stopped(const std::string& file) const {
     return std::find(stopped_.begin(), stopped_.end(), file) != stopped_.end();
   }
@@ -527,13 +568,14 @@ class Audit {
 
 }  // namespace
 
-LineAudit AuditLines(const Scenario& s, const std::vector<LineRecord>& lines,
+LineAudit AuditLines(const Scenario& s, const LinesRead& lines,
+                     const AuthorTexts& texts,
                      const std::vector<std::string>& stopped) {
-  Audit audit(s, lines, stopped);
+  Audit audit(s, lines, texts, stopped);
   LineAudit result;
   result.findings = audit.Run();
   if (const std::optional<size_t> owner = audit.OwnerOf(kFormatCell)) {
-    result.format_cell_owner = lines[*owner].site;
+    result.format_cell_owner = audit.SiteOf(*owner);
   }
   return result;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/author_compile.h"
 #include "model/line_values.h"
 #include "model/scenario.h"
 
@@ -27,7 +28,10 @@ struct LineAudit {
 };
 // `stopped`: the texts whose reading a code stopped; their profiles were
 // left short of their tails and are not held against them.
-LineAudit AuditLines(const Scenario& s, const std::vector<LineRecord>& lines,
+// `texts`: the two texts the lines were read from, under the names
+// diagnostics give them.
+LineAudit AuditLines(const Scenario& s, const LinesRead& lines,
+                     const AuthorTexts& texts,
                      const std::vector<std::string>& stopped = {});
 
 }  // namespace scenario

@@ -148,7 +148,7 @@ void AddReach(const AuthorCompile& c, const std::string& file, int line,
   const auto& lines = c.lines;
   for (size_t i = 0; i < lines.size(); ++i) {
     const LineRecord& r = lines[i];
-    if (r.site.file != file || r.site.line != line) continue;
+    if (r.in_train != (file == kTrainFile) || r.line != line) continue;
     const LineValues& v = r.values;
     const int64_t p = v.progressiva;
     switch (r.kind) {

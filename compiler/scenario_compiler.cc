@@ -40,9 +40,6 @@ CompileOutcome Complete(Scenario& s) {
     return outcome;
   }
 
-  // The audit holds what the reading wrote against what the compile then
-  // made of it.
-  if (s.lines_read != nullptr) s.cells_read = s.celle.all();
   PostProcessCells(s);
 
   // Cell 1 and slot 85 hold values the format reserves.

@@ -122,7 +122,6 @@ void SourceReader::StartLine() {
   fields_read_ = 0;
   last_field_ = nullptr;
   values_read_.clear();
-  columns_read_.clear();
   took_next_line_ = false;
 }
 
@@ -260,7 +259,6 @@ bool SourceReader::ReadNumber(const SourceField& field, int64_t* value) {
   ++fields_read_;
   last_field_ = &field;
   values_read_.push_back(*value);
-  columns_read_.push_back(last_.column);
   CheckBlankInNumber(field);
   if (*value < min || *value > max) {
     Fault(ErrorSite::Fault::kBeyondField, last_, &field, *value);
@@ -413,9 +411,9 @@ void SourceReader::Keep(const SourceLine& line, const LineValues& values,
   if (s_.lines_read == nullptr || flow != Flow::kContinue) return;
   LineRecord record;
   record.kind = line.kind;
-  record.site = Site(key_);
-  record.key = key_.text;
-  record.columns = columns_read_;
+  record.in_train = phase_ == Phase::kTrain;
+  record.line = key_.line;
+  record.column = key_.column;
   record.values = values;
   s_.lines_read->push_back(std::move(record));
 }
@@ -431,7 +429,6 @@ bool SourceReader::Read(const SourceField& field, std::string* value) {
   CheckSameLine(before, field, result);
   if (fields_read_++ == 0) first_field_ = last_;
   last_field_ = &field;
-  columns_read_.push_back(last_.column);
   if (last_.text.size() > static_cast<size_t>(field.max)) {
     Fault(ErrorSite::Fault::kBeyondField, last_, &field,
           static_cast<int64_t>(last_.text.size()));

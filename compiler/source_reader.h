@@ -237,7 +237,6 @@ class SourceReader {
   const SourceField* last_field_ = nullptr;  // the field read last
   int fields_read_ = 0;
   std::vector<int64_t> values_read_;  // the line's numbers, as read
-  std::vector<int> columns_read_;     // and the columns of its fields
   bool took_next_line_ = false;       // a field came from a later line
   Phase phase_;                       // the phase being read
   CellOwners* owners_;                // null: taken cells go unnamed

@@ -2,6 +2,7 @@
 #define MODEL_LINE_VALUES_H_
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -77,14 +78,16 @@ struct LineValues {
 };
 
 // One line the compile read and acted on, kept for the audit of what the
-// files hold of it.
+// files hold of it: a few hundred bytes each, for the 10,000 lines of a
+// long route, held in pieces rather than one block that doubles.
 struct LineRecord {
   LineKind kind = LineKind::kRouteLength;
-  ErrorSite site;            // its key item
-  std::string key;           // the key item as written
-  std::vector<int> columns;  // each field's column, in the line's order
+  bool in_train = false;  // the train text's, else the route text's
+  int line = 0;           // where its key item stands
+  int column = 0;
   LineValues values;
 };
+using LinesRead = std::deque<LineRecord>;
 
 // What a station line's values go to in its record: each value the record
 // keeps as read, by the member it is kept in.

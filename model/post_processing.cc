@@ -42,9 +42,20 @@ class CellPass {
     return cell != nullptr && cell->free();
   }
   void Place(int64_t q) {
-    Cella* cell = s_.celle.at(q);
+    Cella* cell = Changed(q);
     cell->tipo = kSpeedPoint;
     cell->valore1 = kGeneratedPointSpeed;
+  }
+  void Lower(int64_t q) {
+    Cella& cell = *Changed(q);
+    cell.valore1 = minimo(kGeneratedPointSpeed, cell.valore1);
+  }
+  // A cell about to change, kept as the reading left it where the lines
+  // read are audited.
+  Cella* Changed(int64_t q) {
+    Cella* cell = s_.celle.at(q);
+    if (s_.lines_read != nullptr) s_.cells_completed.emplace(q, *cell);
+    return cell;
   }
   // These codes belong to cells, not to a line of a text.
   void Record(Long code, int64_t cell) {
@@ -62,11 +73,9 @@ class CellPass {
       } else if (Free(d - 2)) {
         Place(d - 2);
       } else if (Kind(d - 1) == kSpeedPoint) {
-        Cella& cell = *s_.celle.at(d - 1);
-        cell.valore1 = minimo(kGeneratedPointSpeed, cell.valore1);
+        Lower(d - 1);
       } else if (Kind(d - 2) == kSpeedPoint) {
-        Cella& cell = *s_.celle.at(d - 2);
-        cell.valore1 = minimo(kGeneratedPointSpeed, cell.valore1);
+        Lower(d - 2);
       } else {
         Record(kNoRoomBeforeSignal, d);
       }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -552,10 +554,10 @@ struct Scenario {
   // order cleared it, or where no order was made.
   std::array<int, 3> reference_origins{};
   // For the audit of what the files hold of each line: where the reading
-  // keeps the lines it acted on (none kept when null), and the cells as
-  // the reading left them, before the compile completed them.
-  std::vector<LineRecord>* lines_read = nullptr;
-  std::vector<Cella> cells_read;
+  // keeps the lines it acted on (none kept when null), and each cell the
+  // compile's completion changed, as the reading left it.
+  std::deque<LineRecord>* lines_read = nullptr;
+  std::map<int64_t, Cella> cells_completed;
 };
 
 }  // namespace scenario
