@@ -442,7 +442,10 @@ class Audit {
                       ? Diagnostic::Cause::kPointLowered
                       : Diagnostic::Cause::kByGeneratedPoint;
       }
-      d.values = {cell, held, owner.value};
+      // A difference of its own: the cells from one to one.
+      d.values = d.code == kFilesDiffer
+                     ? std::vector<int64_t>{cell, cell, held, owner.value}
+                     : std::vector<int64_t>{cell, held, owner.value};
       Add(std::move(d));
     }
   }
