@@ -1,6 +1,9 @@
 #include "compiler/author_compile.h"
 
 #include <cmath>
+#include <deque>
+#include <limits>
+#include <map>
 
 #include "base/line_index.h"
 #include "compiler/line_audit.h"
@@ -25,6 +28,43 @@ void PlaceByLine(std::vector<Diagnostic>& diagnostics, Diagnostic d) {
     ++at;
   }
   diagnostics.insert(at, std::move(d));
+}
+
+// Puts each of `told` where PlaceByLine puts it, in one pass: after the
+// diagnostics of its text up to its line; those of a text with none at
+// the end.
+void PlaceByLines(std::vector<Diagnostic>& all, std::vector<Diagnostic> told) {
+  if (told.empty()) return;
+  std::map<std::string, std::deque<Diagnostic>> waiting;
+  std::stable_sort(told.begin(), told.end(),
+                   [](const Diagnostic& a, const Diagnostic& b) {
+                     return a.site.line < b.site.line;
+                   });
+  for (Diagnostic& d : told) waiting[d.site.file].push_back(std::move(d));
+  std::vector<Diagnostic> merged;
+  merged.reserve(all.size() + told.size());
+  const auto flush = [&](const std::string& file, int before_line) {
+    auto at = waiting.find(file);
+    if (at == waiting.end()) return;
+    while (!at->second.empty() && at->second.front().site.line < before_line) {
+      merged.push_back(std::move(at->second.front()));
+      at->second.pop_front();
+    }
+  };
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (i > 0 && all[i - 1].site.file != all[i].site.file) {
+      flush(all[i - 1].site.file, std::numeric_limits<int>::max());
+    }
+    flush(all[i].site.file, all[i].site.line);
+    merged.push_back(std::move(all[i]));
+  }
+  if (!all.empty()) {
+    flush(all.back().site.file, std::numeric_limits<int>::max());
+  }
+  for (auto& [file, rest] : waiting) {
+    for (Diagnostic& d : rest) merged.push_back(std::move(d));
+  }
+  all = std::move(merged);
 }
 
 // Each stretch whose scheduled time is shorter than the least the train
@@ -78,7 +118,8 @@ void AddCurveFaults(const Scenario& with_plan, const AuthorTexts& texts,
 // against the files, but for the stopped texts' profiles, left without
 // tails.
 void TellAtTheirLines(const Scenario& s, const LinesRead& lines,
-                      const AuthorTexts& texts, std::vector<Diagnostic>& all) {
+                      const AuthorTexts& texts, std::vector<Diagnostic>& all,
+                      size_t* omitted_warnings, size_t* omitted_notes) {
   std::vector<std::string> stopped;
   for (const Diagnostic& d : s.diagnostics) {
     if (d.severity == Diagnostic::Severity::kError && StopsTheReading(d.code)) {
@@ -94,7 +135,26 @@ void TellAtTheirLines(const Scenario& s, const LinesRead& lines,
       d.position = 0;
     }
   }
-  for (Diagnostic& d : audit.findings) PlaceByLine(all, std::move(d));
+  // Past the limit of warnings and notes the findings are only counted, as
+  // the reading's own are.
+  size_t warnings = 0;
+  size_t notes = 0;
+  for (const Diagnostic& d : all) {
+    warnings += d.severity == Diagnostic::Severity::kWarning;
+    notes += d.severity == Diagnostic::Severity::kNote;
+  }
+  std::vector<Diagnostic> told;
+  for (Diagnostic& d : audit.findings) {
+    const bool note = d.severity == Diagnostic::Severity::kNote;
+    size_t& count = note ? notes : warnings;
+    if (count >= kMaxWarnings) {
+      ++(note ? *omitted_notes : *omitted_warnings);
+      continue;
+    }
+    ++count;
+    told.push_back(std::move(d));
+  }
+  PlaceByLines(all, std::move(told));
 }
 
 }  // namespace
@@ -113,7 +173,10 @@ AuthorCompile CompileAuthorTexts(const AuthorTexts& texts,
   if (!options.diagnose) return result;
 
   ReadingOn all = ReadOn(s, sources);
-  TellAtTheirLines(s, lines, texts, all.diagnostics);
+  size_t omitted_warnings = 0;
+  size_t omitted_notes = 0;
+  TellAtTheirLines(s, lines, texts, all.diagnostics, &omitted_warnings,
+                   &omitted_notes);
   // Without the plan the curve lines are passed over, and the files hold
   // what was read without them; the curves' faults are still reported, as
   // what they are.
@@ -135,8 +198,8 @@ AuthorCompile CompileAuthorTexts(const AuthorTexts& texts,
   }
   result.diagnostics = std::move(all.diagnostics);
   result.omitted_errors = std::move(all.omitted_errors);
-  result.omitted_warnings = s.omitted_warnings;
-  result.omitted_notes = s.omitted_notes;
+  result.omitted_warnings = s.omitted_warnings + omitted_warnings;
+  result.omitted_notes = s.omitted_notes + omitted_notes;
   return result;
 }
 

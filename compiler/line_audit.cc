@@ -146,9 +146,9 @@ class Audit {
     return *index;
   }
   void Add(Diagnostic d) {
-    const auto key = std::make_tuple(d.site.file, d.site.line, d.code,
-                                     static_cast<int>(d.cause), d.related.file,
-                                     d.related.line);
+    const auto key = std::make_tuple(
+        d.site.file == files_[1], d.site.line, d.code,
+        static_cast<int>(d.cause), d.related.file == files_[1], d.related.line);
     if (told_.insert(key).second) found_.push_back(std::move(d));
   }
   Long RouteLength() const {
@@ -465,6 +465,16 @@ class Audit {
       return units.shown(static_cast<Byte>(byte));
     };
     const auto held = [&](const Cella& c) -> int64_t { return c.*units.field; };
+    // For each value a cell can hold, the last two lines read that give it.
+    constexpr size_t kNone = std::numeric_limits<size_t>::max();
+    std::array<std::pair<size_t, size_t>, 256> giving;
+    giving.fill({kNone, kNone});
+    for (size_t i : read) {
+      auto& [latest, before] =
+          giving[static_cast<size_t>(stored(lines_[i].values.value))];
+      before = latest;
+      latest = i;
+    }
     // Read after a line that stands further on: the cursor has passed it.
     Long furthest = std::numeric_limits<Long>::min();
     size_t furthest_line = 0;
@@ -518,11 +528,9 @@ class Audit {
         Diagnostic d = At(i, kFilesDiffer);
         d.values = {q, last, shown(got), shown(want)};
         // The line whose value the cells hold: the last read that gives it.
-        for (size_t j : read) {
-          if (j != i && stored(lines_[j].values.value) == got) {
-            d.related = SiteOf(j);
-          }
-        }
+        const auto& [latest, before] = giving[static_cast<size_t>(got)];
+        const size_t j = latest != i ? latest : before;
+        if (j != kNone) d.related = SiteOf(j);
         Add(std::move(d));
         break;
       }
@@ -566,7 +574,8 @@ class Audit {
   int stations_ = 0;       // station lines placed so far
   int stations_read_ = 0;  // and told of
   std::vector<Diagnostic> found_;
-  std::set<std::tuple<std::string, int, Long, int, std::string, int>> told_;
+  // What has been told: text, line, code, cause, and the other line's.
+  std::set<std::tuple<bool, int, Long, int, bool, int>> told_;
 };
 
 }  // namespace

@@ -293,17 +293,20 @@ void SourceReader::CheckBlankInNumber(const SourceField& field) {
   // "16 500": a number parted by a blank reads as two, where the second has
   // the three digits of thousands; the clock parts its fields so by design.
   if (field.unit == "h" || field.unit == "min" || field.unit == "s") return;
-  const std::string_view line = reader_.LineOf(last_);
-  const size_t end = static_cast<size_t>(last_.column - 1) + last_.text.size();
-  if (end >= line.size() || line[end] != ' ') return;
-  std::string_view rest = line.substr(end);
-  const size_t from = rest.find_first_not_of(" \t");
+  // What follows the number on its line, looked at no further than the
+  // next item: each blank and item is passed once.
+  const auto end =
+      static_cast<size_t>(last_.text.data() - text_.data()) + last_.text.size();
+  if (end >= text_.size() || text_[end] != ' ') return;
+  const size_t from = text_.find_first_not_of(" \t", end);
   if (from == std::string_view::npos) return;
-  rest.remove_prefix(from);
-  const std::string_view next = rest.substr(0, rest.find_first_of(", \t"));
-  const std::string_view after = rest.substr(next.size());
-  const size_t more = after.find_first_not_of(" \t");
-  const bool ends_field = more == std::string_view::npos || after[more] == ',';
+  const size_t next_end =
+      std::min(text_.find_first_of(", \t\r\n", from), text_.size());
+  const std::string_view next = text_.substr(from, next_end - from);
+  const size_t more =
+      std::min(text_.find_first_not_of(" \t", next_end), text_.size());
+  const bool ends_field = more == text_.size() || text_[more] == ',' ||
+                          text_[more] == '\r' || text_[more] == '\n';
   if (next.size() != 3 || !ends_field ||
       next.find_first_not_of("0123456789") != std::string_view::npos ||
       last_.text.find_first_not_of("-0123456789") != std::string_view::npos) {
