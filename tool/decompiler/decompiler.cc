@@ -47,23 +47,24 @@ void Profile(std::vector<Line>& lines, LineKind kind,
   }
 }
 
-// Gradients in the last cells, which the profile's end leaves alone: lines
+// Values in the last cells of a profile, which its end leaves alone: lines
 // behind the cursor wrote them one each. Each line at the last progressive
-// a line may stand at writes the cell at the cursor with the gradient
-// before it; the profile's end writes the last one.
-void GradientTail(std::vector<Line>& lines, const std::vector<Cella>& cells,
-                  size_t filled) {
+// a line may stand at writes the cell at the cursor with the value before
+// it; the profile's end writes the last one.
+void ProfileTail(std::vector<Line>& lines, LineKind kind,
+                 const std::vector<Cella>& cells, size_t filled,
+                 Byte Cella::*field, auto value) {
   size_t last = cells.size();
   for (size_t q = filled; q < cells.size(); ++q) {
-    if (cells[q].pendenza != 0) last = q;
+    if (cells[q].*field != 0) last = q;
   }
   if (last == cells.size()) return;
   for (size_t q = filled; q <= last; ++q) {
     LineValues line;
     line.progressiva = static_cast<Long>(
         ProgressiveOfProfileCell(static_cast<int64_t>(filled)));
-    line.value = static_cast<Long>(GradientOfCell(cells[q].pendenza));
-    lines.push_back({LineText(LineKind::kGradient, line), q});
+    line.value = static_cast<Long>(value(cells[q]));
+    lines.push_back({LineText(kind, line), q});
   }
 }
 
@@ -451,9 +452,12 @@ Texts WriteTexts(const std::vector<Cella>& cells,
   r.push_back({std::string(sections::kCurves)});
   r.insert(r.end(), curves.begin(), curves.end());
   r.push_back({std::string(sections::kGradients)});
-  Profile(r, LineKind::kGradient, cells, filled,
-          [](const Cella& c) { return GradientOfCell(c.pendenza); });
-  GradientTail(r, cells, filled);
+  const auto gradient = [](const Cella& c) {
+    return GradientOfCell(c.pendenza);
+  };
+  Profile(r, LineKind::kGradient, cells, filled, gradient);
+  ProfileTail(r, LineKind::kGradient, cells, filled, &Cella::pendenza,
+              gradient);
   r.push_back({std::string(sections::kMountains)});
   const std::vector<Line> mountains = MountainLines(cells, language);
   r.insert(r.end(), mountains.begin(), mountains.end());
@@ -555,11 +559,16 @@ Texts WriteTexts(const std::vector<Cella>& cells,
   clock.seconds = extra.*general::kClockSeconds;
   tr.push_back({LineText(LineKind::kClock, clock)});
   tr.push_back({std::string(sections::kAdhesions)});
-  Profile(tr, LineKind::kAdhesion, cells, filled,
-          [](const Cella& c) { return int64_t{c.aderenza}; });
+  const auto adhesion = [](const Cella& c) { return int64_t{c.aderenza}; };
+  Profile(tr, LineKind::kAdhesion, cells, filled, adhesion);
+  ProfileTail(tr, LineKind::kAdhesion, cells, filled, &Cella::aderenza,
+              adhesion);
   tr.push_back({std::string(sections::kSpeeds)});
-  Profile(tr, LineKind::kSpeed, cells, filled,
-          [](const Cella& c) { return int64_t{SpeedOfCell(c.velocita)}; });
+  const auto speed = [](const Cella& c) {
+    return int64_t{SpeedOfCell(c.velocita)};
+  };
+  Profile(tr, LineKind::kSpeed, cells, filled, speed);
+  ProfileTail(tr, LineKind::kSpeed, cells, filled, &Cella::velocita, speed);
   // Slow-downs and signals whose cells a station's stop took later: before
   // the stations.
   const size_t early_at = tr.size();
@@ -602,6 +611,9 @@ Texts WriteTexts(const std::vector<Cella>& cells,
   // else the nearest before it: slow-downs may overlap. One with none had
   // its end in its own cell.
   std::set<size_t> ends_taken;
+  // One set of approach markers is one slow-down's: another that asked for
+  // them on the same cells would have met them taken.
+  std::set<int64_t> markers_taken;
   for (size_t s = 0; s < n; ++s) {
     const Cella& c = cells[s];
     if (c.tipo != kSlowDownStart) continue;
@@ -637,14 +649,15 @@ Texts WriteTexts(const std::vector<Cella>& cells,
       };
       const bool board = at > kNoWarningUpTo &&
                          holds(ObjectCell(before), kWarningBoard, c.valore1);
-      const bool marked =
-          board && holds(ProfileCell(before), kSlowDownMarker, 1);
+      const bool marked = board && !markers_taken.count(ProfileCell(before)) &&
+                          holds(ProfileCell(before), kSlowDownMarker, 1);
       if (int{board} + int{marked} > best) {
         best = int{board} + int{marked};
         x = at;
         markers = marked;
       }
     }
+    if (markers) markers_taken.insert(ProfileCell(x - kWarningDistance));
     LineValues line;
     line.progressiva = static_cast<Long>(x);
     line.v = c.valore1;
