@@ -61,7 +61,7 @@ fi
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxft-dev
   fonts-dejavu-core
-  libcli11-dev nlohmann-json3-dev)
+  libcli11-dev nlohmann-json3-dev libyaml-cpp-dev)
 # The window tests run on a virtual display; the manual page and the
 # completions are read by man and by each shell; the report page is
 # rendered by Chromium; Neovim and Emacs talk to the language server.

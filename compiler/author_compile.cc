@@ -1,5 +1,6 @@
 #include "compiler/author_compile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <limits>
@@ -10,7 +11,9 @@
 #include "compiler/reading_on.h"
 #include "compiler/source_lines.h"
 #include "model/diagnostic_codes.h"
+#include "model/rolling_stock.h"
 #include "model/timetable.h"
+#include "model/train_run.h"
 
 namespace scenario {
 namespace {
@@ -69,26 +72,75 @@ void PlaceByLines(std::vector<Diagnostic>& all, std::vector<Diagnostic> told) {
 
 // Each stretch whose scheduled time is shorter than the least the train
 // could take at the speeds allowed, told at the line of the station it
-// ends at.
+// ends at; and each the allowed speeds leave time for but the train text's
+// own train cannot keep, running from stop to stop by its physics.
 void AddTimetableFaults(const Scenario& s, std::vector<Diagnostic>& all) {
   const Timetable timetable = TimetableOf(s);
+  const Voce& train = s.voci[kTrainSlot];
+  const Stock stock = DefaultStock(train.*general_record::kCoaches,
+                                   train.*general_record::kBrakedMass);
+  // The train's run is worth weighing only where the allowed speeds leave
+  // the time; first in steps of 10 m, then, where that comes within a
+  // margin of the timetable, in the 2 m steps `run` takes, which decide.
+  std::vector<bool> wanted(timetable.stations.size(), false);
+  for (const Timetable::Stretch& stretch : timetable.stretches) {
+    wanted[stretch.to] = stretch.kept();
+  }
+  const auto scheduled_for =
+      [&](const LeastTime& l) -> const Timetable::Stretch* {
+    for (const Timetable::Stretch& t : timetable.stretches) {
+      if (t.from == l.from && t.to == l.to) return &t;
+    }
+    return nullptr;
+  };
+  constexpr double kCoarseStep = 10, kMarginSeconds = 5, kMarginShare = 0.01;
+  std::vector<bool> close(timetable.stations.size(), false);
+  bool any_close = false;
+  for (const LeastTime& l : LeastTimes(s, timetable, stock, MassModel::kStrip,
+                                       kCoarseStep, wanted)) {
+    const Timetable::Stretch* t = scheduled_for(l);
+    if (t == nullptr || !wanted[l.to]) continue;
+    const double margin =
+        kMarginSeconds + kMarginShare * static_cast<double>(t->scheduled);
+    close[l.to] = !(l.seconds < static_cast<double>(t->scheduled) - margin);
+    any_close = any_close || close[l.to];
+  }
+  std::vector<LeastTime> least;
+  if (any_close) {
+    least = LeastTimes(s, timetable, stock, MassModel::kStrip, 2, close);
+  }
   for (const Timetable::Stretch& stretch : timetable.stretches) {
     const Timetable::Station& to = timetable.stations[stretch.to];
     // The sites follow the stations as the reading stored them, slot by
     // slot from the first.
     const auto site = static_cast<size_t>(to.slot - kFirstStationSlot);
-    if (stretch.kept() || site >= s.station_sites.size()) continue;
+    if (site >= s.station_sites.size()) continue;
     Diagnostic d;
     d.severity = Diagnostic::Severity::kWarning;
-    d.code = kTimetableNotKept;
     d.position = to.progressive;
     d.site = s.station_sites[site];
     // Both stations, on a line each: no name holds a line end.
     d.detail = timetable.stations[stretch.from].name + "\n" + to.name;
-    d.values = {stretch.scheduled,
-                std::isfinite(stretch.least)
-                    ? static_cast<int64_t>(std::ceil(stretch.least))
-                    : -1};
+    const auto seconds = [](double t) {
+      return std::isfinite(t) ? static_cast<int64_t>(std::ceil(t)) : -1;
+    };
+    if (!stretch.kept()) {
+      d.code = kTimetableNotKept;
+      d.values = {stretch.scheduled, seconds(stretch.least)};
+      PlaceByLine(all, std::move(d));
+      continue;
+    }
+    const auto run =
+        std::find_if(least.begin(), least.end(), [&](const LeastTime& l) {
+          return l.from == stretch.from && l.to == stretch.to;
+        });
+    if (run == least.end() || !close[stretch.to] ||
+        run->seconds <= static_cast<double>(stretch.scheduled)) {
+      continue;
+    }
+    d.code = kStockCannotKeepTime;
+    d.detail += "\n" + stock.name;
+    d.values = {stretch.scheduled, seconds(run->seconds)};
     PlaceByLine(all, std::move(d));
   }
 }

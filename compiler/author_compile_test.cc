@@ -174,7 +174,7 @@ TEST(AuthorCompileTest, TheEmbeddedStretchesGainTheirAccelerationAndBraking) {
   train.effort = {{0, 300e3}, {66, 300e3}, {100, 198e3}, {160, 124e3}};
   train.resistance_a = 8000;
   train.resistance_c = 0.8;
-  train.deceleration = 0.5;
+  train.braking = {{0, 0.5}};
   const Timetable timetable = TimetableOf(s);
   const std::vector<LeastTime> least =
       LeastTimes(s, timetable, train, MassModel::kStrip);

@@ -201,6 +201,11 @@ constexpr Message kMessages[] = {
      "fino a lì non sono lette",
      "\"{}\" stands before \"[generale]\" (line {}): this line and those up "
      "to there are not read"},
+    {kStockCannotKeepTime,
+     "orario non rispettabile da {} a {} con il treno {}: {} in orario, meno "
+     "del tempo minimo {} con accelerazione e frenatura",
+     "a time the train {} cannot keep from {} to {}: {} in the timetable, "
+     "less than its least time {} with acceleration and braking"},
     {kNotOnCellBoundary, "non su un confine di cella: va alla cella più vicina",
      "not on a cell boundary: moves to the nearest cell"},
 };
@@ -983,6 +988,29 @@ std::string MessageFor(const Diagnostic& told, Language language) {
              ClockText(d.values[0]), least});
       }
       break;
+    case kStockCannotKeepTime:
+      if (d.values.size() == 2) {
+        // The two stations and the train, on a line each.
+        const size_t split = d.detail.find('\n');
+        const size_t train = d.detail.find('\n', split + 1);
+        const std::string from = d.detail.substr(0, split);
+        const std::string to =
+            split == std::string::npos
+                ? ""
+                : d.detail.substr(split + 1, train - split - 1);
+        const std::string stock =
+            train == std::string::npos ? "" : d.detail.substr(train + 1);
+        const std::string least =
+            d.values[1] < 0 ? (it ? "infinito (il treno si ferma in salita)"
+                                  : "endless (the train stalls on a rise)")
+                            : ClockText(d.values[1]);
+        const std::string scheduled = ClockText(d.values[0]);
+        return it ? Fill(Pick(*Find(d.code), language),
+                         {from, to, stock, scheduled, least})
+                  : Fill(Pick(*Find(d.code), language),
+                         {stock, from, to, scheduled, least});
+      }
+      break;
     case kTimesNotIncreasing:
       if (d.values.size() == 2) {
         return (it ? "orario " : "time ") + ClockText(d.values[0]) +
@@ -1420,6 +1448,63 @@ constexpr struct {
     {ToolMessage::kBadCommandLine, "riga di comando non valida: {}",
      "invalid command line: {}"},
     {ToolMessage::kSeeHelp, "aiuto: {} --help", "help: {} --help"},
+    {ToolMessage::kStockFault, "errore: {}", "error: {}"},
+    {ToolMessage::kStockSyntax, "non è YAML valido: {}", "not valid YAML: {}"},
+    {ToolMessage::kStockSchema,
+     "non è una descrizione di materiale rotabile dello schema railtoolkit "
+     "2022.05: servono schema \"https://railtoolkit.org/schema/"
+     "rolling-stock.json\" e schema_version \"2022.05\"",
+     "not a rolling-stock description of the railtoolkit schema 2022.05: it "
+     "needs schema \"https://railtoolkit.org/schema/rolling-stock.json\" and "
+     "schema_version \"2022.05\""},
+    {ToolMessage::kStockMissing, "manca {}", "{} is missing"},
+    {ToolMessage::kStockPositive, "{} deve essere un numero maggiore di 0",
+     "{} must be a number greater than 0"},
+    {ToolMessage::kStockNotNegative, "{} deve essere un numero non negativo",
+     "{} must be a number, 0 or more"},
+    {ToolMessage::kStockRotation, "{} deve essere un numero non minore di 1",
+     "{} must be a number, 1 or more"},
+    {ToolMessage::kStockNotText, "{} deve essere un testo",
+     "{} must be a text"},
+    {ToolMessage::kStockNotList, "{} deve essere una lista",
+     "{} must be a list"},
+    {ToolMessage::kStockEffortPoint,
+     "ogni punto di tractive_effort è [velocità in km/h, forza in N], non "
+     "negativi, le velocità crescenti",
+     "each point of tractive_effort is [speed in km/h, effort in N], neither "
+     "negative, the speeds rising"},
+    {ToolMessage::kStockVehicleType,
+     "vehicle_type \"{}\": i tipi sono traction unit, multiple unit, "
+     "passenger e freight",
+     "vehicle_type \"{}\": the types are traction unit, multiple unit, "
+     "passenger and freight"},
+    {ToolMessage::kStockUnknownVehicle,
+     "la formazione nomina \"{}\", che non è tra i vehicles del file",
+     "the formation names \"{}\", which is not among the file's vehicles"},
+    {ToolMessage::kStockNoDriving,
+     "il treno \"{}\" non ha un veicolo di trazione (traction unit o "
+     "multiple unit)",
+     "the train \"{}\" has no vehicle that drives (traction unit or "
+     "multiple unit)"},
+    {ToolMessage::kStockNoEffort,
+     "il veicolo \"{}\" traina ma non ha tractive_effort",
+     "the vehicle \"{}\" drives but has no tractive_effort"},
+    {ToolMessage::kStockNoTrains, "il file non descrive alcun treno (trains)",
+     "the file describes no train (trains)"},
+    {ToolMessage::kStockNoSuchTrain,
+     "nessun treno con id \"{}\": i treni del file sono {}",
+     "no train with id \"{}\": the file's trains are {}"},
+    {ToolMessage::kRunColumns, "da|a|distanza (m)|in orario|minimo|margine",
+     "from|to|distance (m)|scheduled|least|margin"},
+    {ToolMessage::kRunStalls, "si ferma in salita a {} m",
+     "stalls on a rise at {} m"},
+    {ToolMessage::kRunTotal, "totale", "total"},
+    {ToolMessage::kRunStock, "treno: {}, {}", "train: {}, {}"},
+    {ToolMessage::kRunNoStretch,
+     "l'orario non ha tratte: servono due stazioni con orari crescenti",
+     "the timetable has no stretch: it needs two stations whose times rise"},
+    {ToolMessage::kRunMassPoint, "come un punto", "as a point"},
+    {ToolMessage::kRunMassStrip, "lungo {} m", "{} m long"},
 };
 
 constexpr struct {

@@ -104,6 +104,31 @@ enum class ToolMessage {
   kUnexpectedArguments,
   kBadCommandLine,
   kSeeHelp,
+  // A rolling-stock file's faults, each after "FILE:LINE:COLUMN: ".
+  kStockFault,  // "error: {}"
+  kStockSyntax,
+  kStockSchema,
+  kStockMissing,
+  kStockPositive,
+  kStockNotNegative,
+  kStockRotation,
+  kStockNotText,
+  kStockNotList,
+  kStockEffortPoint,
+  kStockVehicleType,
+  kStockUnknownVehicle,
+  kStockNoDriving,
+  kStockNoEffort,
+  kStockNoTrains,
+  kStockNoSuchTrain,
+  // What `run` tells.
+  kRunColumns,  // the table's heading
+  kRunStalls,   // a stretch the train cannot run: where it stalls
+  kRunTotal,
+  kRunStock,  // which train ran, and how its mass was taken
+  kRunNoStretch,
+  kRunMassPoint,
+  kRunMassStrip,
 };
 std::string ToolText(ToolMessage message, Language language,
                      std::initializer_list<std::string> values = {});

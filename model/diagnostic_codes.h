@@ -79,16 +79,18 @@ enum WarningCode : Long {
                               // ordering found no order among them
   // What the audit of a compile finds: the files hold other than a line
   // says.
-  kPastRouteEnd = 219,       // a line in the cells past the route's end
-  kStoredOtherwise = 220,    // a value kept other than written
-  kOverwritten = 221,        // what a line put in a cell, overwritten later
-  kWritesNoCell = 222,       // a stretch that writes no cell
-  kMeaningChanged = 223,     // a line that changes another line's meaning
-  kFilesDiffer = 224,        // the cells hold other than the line says
-  kSidesMixed = 225,         // a curve keyword holding both sides' letters
-  kBlankInNumber = 226,      // "16 500": a blank read as parting two fields
-  kLineBeforeStart = 227,    // lines before "[generale]": never read
-  kNotOnCellBoundary = 301,  // a note: the object moves to the nearest cell
+  kPastRouteEnd = 219,         // a line in the cells past the route's end
+  kStoredOtherwise = 220,      // a value kept other than written
+  kOverwritten = 221,          // what a line put in a cell, overwritten later
+  kWritesNoCell = 222,         // a stretch that writes no cell
+  kMeaningChanged = 223,       // a line that changes another line's meaning
+  kFilesDiffer = 224,          // the cells hold other than the line says
+  kSidesMixed = 225,           // a curve keyword holding both sides' letters
+  kBlankInNumber = 226,        // "16 500": a blank read as parting two fields
+  kLineBeforeStart = 227,      // lines before "[generale]": never read
+  kStockCannotKeepTime = 228,  // a stretch shorter in the timetable than
+                               // the least time the train's physics allow
+  kNotOnCellBoundary = 301,    // a note: the object moves to the nearest cell
 };
 
 // Whether a code stops the reading of the texts where it is raised, as

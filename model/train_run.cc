@@ -14,19 +14,31 @@ constexpr double kGravity = 9.81;  // m/s^2
 constexpr double kKmhPerMs = 3.6;
 constexpr double kTrackCellMetres = 50;
 
-double EffortAt(const Stock& stock, double kmh) {
-  const auto& points = stock.effort;
-  if (points.empty()) return 0;
-  if (kmh <= points.front().first) return points.front().second;
-  for (size_t k = 1; k < points.size(); ++k) {
-    const auto& [v1, f1] = points[k];
-    if (kmh <= v1) {
-      const auto& [v0, f0] = points[k - 1];
-      return v1 > v0 ? f0 + (f1 - f0) * (kmh - v0) / (v1 - v0) : f1;
-    }
+// The tractive effort at a speed, straight between the stock's points:
+// the segment last used is tried first, the speed changing little from
+// one step to the next.
+class EffortCurve {
+ public:
+  explicit EffortCurve(const std::vector<std::pair<double, double>>& points)
+      : points_(points) {}
+
+  double At(double kmh) {
+    const auto& p = points_;
+    if (p.empty()) return 0;
+    if (kmh <= p.front().first) return p.front().second;
+    if (kmh > p.back().first) return p.back().second;
+    // The segment (p[k - 1], p[k]] holding the speed.
+    while (k_ > 1 && kmh <= p[k_ - 1].first) --k_;
+    while (k_ < p.size() && kmh > p[k_].first) ++k_;
+    const auto& [v0, f0] = p[k_ - 1];
+    const auto& [v1, f1] = p[k_];
+    return v1 > v0 ? f0 + (f1 - f0) * (kmh - v0) / (v1 - v0) : f1;
   }
-  return points.back().second;
-}
+
+ private:
+  const std::vector<std::pair<double, double>>& points_;
+  size_t k_ = 1;
+};
 
 // The line under the train at each place of its front: the cells' values
 // as the mass model sees them.
@@ -62,7 +74,10 @@ class TrackUnder {
   }
 
   int64_t CellOf(double x) const {
-    return static_cast<int64_t>(std::floor(x / kTrackCellMetres));
+    const double cells = x / kTrackCellMetres;
+    // Truncation is the floor from 0 up, where nearly every place is.
+    return cells >= 0 ? static_cast<int64_t>(cells)
+                      : static_cast<int64_t>(std::floor(cells));
   }
 
  private:
@@ -91,94 +106,168 @@ class TrackUnder {
 
 }  // namespace
 
+double BrakingAt(const Stock& stock, double kmh) {
+  double deceleration = 0;
+  for (const auto& [from, value] : stock.braking) {
+    if (kmh < from) break;
+    deceleration = value;
+  }
+  return deceleration;
+}
+
 StretchRun RunBetween(const std::vector<TrackCell>& track, const Stock& stock,
-                      MassModel model, double from, double to, double step) {
+                      MassModel model, double from, double to,
+                      const RunRequest& request) {
+  constexpr double kNever = std::numeric_limits<double>::infinity();
   StretchRun run;
   run.metres = to - from;
-  if (to <= from) {
-    run.speeds = {0};
-    return run;
-  }
-  const auto steps =
-      static_cast<size_t>(std::max(1.0, std::round((to - from) / step)));
+  run.mark_seconds.assign(request.marks.size(), kNever);
+  const auto steps = static_cast<size_t>(
+      std::max(1.0, std::round((to - from) / request.step)));
   const double h = (to - from) / static_cast<double>(steps);
-  const double length = model == MassModel::kStrip ? stock.length : 0;
-  const TrackUnder under(track, length);
   const auto place = [&](size_t i) {
     return from + h * static_cast<double>(i);
   };
+  const size_t every =
+      request.sample > 0
+          ? static_cast<size_t>(std::max(1.0, std::round(request.sample / h)))
+          : 0;
+  size_t mark = 0;
+  if (to <= from) {
+    if (every > 0) run.speeds = {0};
+    run.mark_seconds.assign(request.marks.size(), 0);
+    return run;
+  }
+  const double length = model == MassModel::kStrip ? stock.length : 0;
+  const TrackUnder under(track, length);
 
-  // The highest speed allowed over each step, its front at the step's
-  // middle: the least limit under the train (the tail's cells kept in a
-  // window), the train's own. A point of the grid takes the lower of its
-  // two steps, so that a limit holds from its cell's first metre to its
-  // last.
-  std::vector<double> over_step(steps);
-  std::deque<int64_t> window;  // cells, their limits rising
-  int64_t next_cell = under.CellOf(place(0) + h / 2 - length);
-  const auto limit_of = [&](int64_t c) {
-    return under.Limit((static_cast<double>(c) + 0.5) * kTrackCellMetres);
-  };
-  for (size_t i = 0; i < steps; ++i) {
-    const double x = place(i) + h / 2;
-    const int64_t front = under.CellOf(x);
-    for (; next_cell <= front; ++next_cell) {
-      if (next_cell < 0) continue;  // before the route: no limit
-      while (!window.empty() && limit_of(window.back()) >= limit_of(next_cell))
-        window.pop_back();
-      window.push_back(next_cell);
+  // The highest speed allowed over each step of [lo, hi), its front at the
+  // step's middle: the least limit under the train (the tail's cells kept
+  // in a window), the train's own.
+  std::vector<double> over;
+  const auto allowed = [&](size_t lo, size_t hi) {
+    over.resize(hi - lo);
+    std::deque<int64_t> window;  // cells, their limits rising
+    int64_t next_cell = under.CellOf(place(lo) + h / 2 - length);
+    const auto limit_of = [&](int64_t c) {
+      return under.Limit((static_cast<double>(c) + 0.5) * kTrackCellMetres);
+    };
+    for (size_t i = lo; i < hi; ++i) {
+      const double x = place(i) + h / 2;
+      const int64_t front = under.CellOf(x);
+      for (; next_cell <= front; ++next_cell) {
+        if (next_cell < 0) continue;  // before the route: no limit
+        while (!window.empty() &&
+               limit_of(window.back()) >= limit_of(next_cell)) {
+          window.pop_back();
+        }
+        window.push_back(next_cell);
+      }
+      const int64_t tail = std::max<int64_t>(under.CellOf(x - length), 0);
+      while (!window.empty() && window.front() < tail) window.pop_front();
+      const double kmh =
+          window.empty() ? under.Limit(x) : limit_of(window.front());
+      over[i - lo] = std::min(kmh, stock.max_speed) / kKmhPerMs;
     }
-    const int64_t tail = std::max<int64_t>(under.CellOf(x - length), 0);
-    while (!window.empty() && window.front() < tail) window.pop_front();
-    const double kmh =
-        window.empty() ? under.Limit(x) : limit_of(window.front());
-    over_step[i] = std::min(kmh, stock.max_speed) / kKmhPerMs;
-  }
+  };
 
-  // Braking back from the stop and from every lower limit.
-  std::vector<double> envelope(steps + 1);
-  envelope[steps] = 0;
-  for (size_t i = steps; i-- > 0;) {
-    const double allowed =
-        i > 0 ? std::min(over_step[i - 1], over_step[i]) : over_step[i];
-    envelope[i] =
-        std::min(allowed, std::sqrt(envelope[i + 1] * envelope[i + 1] +
-                                    2 * stock.deceleration * h));
+  // How far on a limit can matter: the distance to brake from the fastest
+  // the train could run here to a stop at its gentlest braking.
+  double top = 0;
+  for (int64_t c = under.CellOf(from - length); c <= under.CellOf(to); ++c) {
+    top = std::max(
+        top, under.Limit((static_cast<double>(c) + 0.5) * kTrackCellMetres));
   }
+  top = std::min(top, stock.max_speed) / kKmhPerMs;
+  double gentlest = kNever;
+  for (const auto& [kmh, deceleration] : stock.braking) {
+    gentlest = std::min(gentlest, deceleration);
+  }
+  const size_t reach =
+      gentlest > 0 && std::isfinite(gentlest)
+          ? static_cast<size_t>(std::ceil(top * top / (2 * gentlest) / h)) + 2
+          : steps;
+  constexpr size_t kWindowSteps = 4096;
 
   const double moved = stock.mass * stock.rotating_mass;
-  const auto acceleration = [&](double x, double v) {
+  EffortCurve effort_curve(stock.effort);
+  // The track's forces taken once a step, at its middle: the grip the
+  // rails give and the slope's pull.
+  const auto acceleration = [&](double grip, double slope, double v) {
     const double kmh = v * kKmhPerMs;
-    const double grip = under.Adhesion(x) * stock.traction_mass * kGravity;
-    const double effort = std::min(EffortAt(stock, kmh), grip);
+    const double effort = std::min(effort_curve.At(kmh), grip);
     const double resistance = stock.resistance_a + stock.resistance_b * kmh +
                               stock.resistance_c * kmh * kmh;
-    const double slope = stock.mass * kGravity * under.Slope(x) / 1000;
     return (effort - resistance - slope) / moved;
   };
 
-  // Traction forward under the envelope, integrated in the square of the
-  // speed at the midpoint of each step.
-  run.speeds.reserve(steps + 1);
-  double v = 0;
-  run.speeds.push_back(0);
-  for (size_t i = 0; i < steps; ++i) {
-    const double x = place(i);
-    const double w = v * v;
-    const double mid = w + acceleration(x, v) * h;
-    const double next =
-        w + 2 * acceleration(x + h / 2, std::sqrt(std::max(mid, 0.0))) * h;
-    const double v_next =
-        std::min(std::sqrt(std::max(next, 0.0)), envelope[i + 1]);
-    if (v + v_next <= 0 || (v_next <= 0 && i + 1 < steps)) {
-      run.stalls = true;
-      run.stalls_at = place(i + 1);
-      run.seconds = std::numeric_limits<double>::infinity();
-      return run;
+  const auto pass_marks = [&](double x0, double x1, double t0, double dt) {
+    for (; mark < request.marks.size() && request.marks[mark] <= x1; ++mark) {
+      const double share = x1 > x0 ? (request.marks[mark] - x0) / (x1 - x0) : 0;
+      run.mark_seconds[mark] = t0 + std::clamp(share, 0.0, 1.0) * dt;
     }
-    run.seconds += 2 * h / (v + v_next);
-    v = v_next;
-    run.speeds.push_back(v * kKmhPerMs);
+  };
+  pass_marks(from, from, 0, 0);
+  if (every > 0) run.speeds.push_back(0);
+
+  // A window of steps at a time: the braking envelope worked back from as
+  // far on as braking can reach, then traction forward under it,
+  // integrated in the square of the speed at the midpoint of each step.
+  std::vector<double> envelope;
+  double v = 0;
+  for (size_t a = 0; a < steps; a += kWindowSteps) {
+    const size_t b = std::min(steps, a + kWindowSteps);
+    const size_t e = std::min(steps, b + reach);
+    const size_t lo = a > 0 ? a - 1 : 0;
+    allowed(lo, e);
+    // A point of the grid takes the lower of its two steps, so that a
+    // limit holds from its cell's first metre to its last.
+    envelope.assign(e - a + 1, 0);
+    envelope[e - a] = e == steps ? 0 : kNever;
+    for (size_t i = e; i-- > a;) {
+      const double at = over[i - lo];
+      const double limit = i > 0 ? std::min(over[i - 1 - lo], at) : at;
+      // Braking only ever raises the speed back from a point: a limit no
+      // higher than the speed there is the envelope.
+      if (limit <= envelope[i + 1 - a]) {
+        envelope[i - a] = limit;
+        continue;
+      }
+      // The square of the speed grows by twice the deceleration per metre
+      // back from the lower end, the deceleration taken at the middle.
+      const double w = envelope[i + 1 - a] * envelope[i + 1 - a];
+      const double mid =
+          w + BrakingAt(stock, envelope[i + 1 - a] * kKmhPerMs) * h;
+      envelope[i - a] = std::min(
+          limit,
+          std::sqrt(w + 2 * BrakingAt(stock, std::sqrt(mid) * kKmhPerMs) * h));
+    }
+    for (size_t i = a; i < b; ++i) {
+      const double x = place(i);
+      const double middle = x + h / 2;
+      const double grip =
+          under.Adhesion(middle) * stock.traction_mass * kGravity;
+      const double slope = stock.mass * kGravity * under.Slope(middle) / 1000;
+      const double w = v * v;
+      const double mid = w + acceleration(grip, slope, v) * h;
+      const double next =
+          w + 2 * acceleration(grip, slope, std::sqrt(std::max(mid, 0.0))) * h;
+      const double v_next =
+          std::min(std::sqrt(std::max(next, 0.0)), envelope[i + 1 - a]);
+      if (v + v_next <= 0 || (v_next <= 0 && i + 1 < steps)) {
+        run.stalls = true;
+        run.stalls_at = place(i + 1);
+        run.seconds = kNever;
+        return run;
+      }
+      const double dt = 2 * h / (v + v_next);
+      pass_marks(x, place(i + 1), run.seconds, dt);
+      run.seconds += dt;
+      v = v_next;
+      if (every > 0 && ((i + 1) % every == 0 || i + 1 == steps)) {
+        run.speeds.push_back(v * kKmhPerMs);
+      }
+    }
   }
   return run;
 }
@@ -213,33 +302,37 @@ std::vector<TrackCell> TrackOf(const Scenario& s) {
 
 std::vector<LeastTime> LeastTimes(const Scenario& s, const Timetable& timetable,
                                   const Stock& stock, MassModel model,
-                                  double step) {
-  const std::vector<TrackCell> track = TrackOf(s);
+                                  double step,
+                                  const std::vector<bool>& wanted) {
+  std::vector<TrackCell> track;  // made for the first run asked for
   const auto& stations = timetable.stations;
   const auto place = [&](size_t k) {
     return static_cast<double>(stations[k].cell) * kTrackCellMetres;
   };
   std::vector<LeastTime> least;
   // Runs from each stop to the next; the first and the last station are
-  // where the train starts and ends, stop or not.
+  // where the train starts and ends, stop or not. The stations passed on
+  // the way are timed as the front passes their cells.
   size_t from = 0;
   for (size_t k = 1; k < stations.size(); ++k) {
     if (!stations[k].stops && k + 1 < stations.size()) continue;
+    bool runs = wanted.empty();
+    for (size_t j = from + 1; j <= k && !runs; ++j) {
+      runs = j < wanted.size() && wanted[j];
+    }
+    if (!runs) {
+      from = k;
+      continue;
+    }
+    if (track.empty()) track = TrackOf(s);
+    RunRequest request{.step = step, .marks = {}, .sample = 0};
+    for (size_t j = from + 1; j < k; ++j) request.marks.push_back(place(j));
     const StretchRun run =
-        RunBetween(track, stock, model, place(from), place(k), step);
-    // The time at each step of the run, to time the stations passed.
-    const double h =
-        run.speeds.size() > 1
-            ? run.metres / static_cast<double>(run.speeds.size() - 1)
-            : 0;
-    const auto time_at = [&](double x) {
-      double t = 0;
-      const auto until = static_cast<size_t>(std::round((x - place(from)) / h));
-      for (size_t i = 0; i < until && i + 1 < run.speeds.size(); ++i) {
-        const double v = (run.speeds[i] + run.speeds[i + 1]) / 2 / kKmhPerMs;
-        t += v > 0 ? h / v : 0;
-      }
-      return t;
+        RunBetween(track, stock, model, place(from), place(k), request);
+    const auto time_at = [&](size_t j) {
+      return j == from ? 0
+             : j == k  ? run.seconds
+                       : run.mark_seconds[j - from - 1];
     };
     for (size_t j = from + 1; j <= k; ++j) {
       LeastTime stretch{j - 1, j};
@@ -247,10 +340,7 @@ std::vector<LeastTime> LeastTimes(const Scenario& s, const Timetable& timetable,
       stretch.stalls = run.stalls;
       stretch.stalls_at = run.stalls_at;
       stretch.seconds = run.stalls ? std::numeric_limits<double>::infinity()
-                        : j == k && j - 1 == from
-                            ? run.seconds
-                            : (j == k ? run.seconds : time_at(place(j))) -
-                                  (j - 1 == from ? 0 : time_at(place(j - 1)));
+                                   : time_at(j) - time_at(j - 1);
       least.push_back(stretch);
     }
     from = k;

@@ -2,6 +2,7 @@
 #define MODEL_TRAIN_RUN_H_
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,8 +23,12 @@ struct Stock {
   std::vector<std::pair<double, double>> effort;
   // Running resistance in N at v km/h: a + b v + c v^2.
   double resistance_a = 0, resistance_b = 0, resistance_c = 0;
-  double deceleration = 0;  // m/s^2, service braking
+  // Service braking by speed: steps of (from km/h, m/s^2), rising in
+  // speed, the first one's from 0.
+  std::vector<std::pair<double, double>> braking;
+  std::string name;  // as a person knows the train, in UTF-8
 };
+double BrakingAt(const Stock& stock, double kmh);
 
 // What the train meets in one 50 m cell of the route.
 struct TrackCell {
@@ -46,11 +51,25 @@ struct StretchRun {
   double metres = 0;
   bool stalls = false;
   double stalls_at = 0;  // progressive, where it does
-  // The speed in km/h at every step from the start, the stop's included.
+  // The seconds from the start at which the front passes each of the
+  // marks asked for; infinite past a stall.
+  std::vector<double> mark_seconds;
+  // With `sample`, the speed in km/h every `sample` metres from the start
+  // (to the nearest step), the stop's included.
   std::vector<double> speeds;
 };
+struct RunRequest {
+  double step = 2;  // metres of each integration step, about
+  // Progressives within the run, rising, to time the front's passing.
+  std::vector<double> marks;
+  double sample = 0;  // metres between kept speeds; 0 keeps none
+};
+// Memory stays bounded however long the run: the braking back from each
+// limit is worked out a window at a time, each window reaching as far on
+// as the train could need to brake from its top speed.
 StretchRun RunBetween(const std::vector<TrackCell>& track, const Stock& stock,
-                      MassModel model, double from, double to, double step = 2);
+                      MassModel model, double from, double to,
+                      const RunRequest& request = {});
 
 // The line a train meets, cell by cell, in a compiled scenario: the speed
 // allowed (the line speed, the boards and the slow-downs; the stops are
@@ -67,7 +86,9 @@ double CurveResistance(double radius);
 
 // Each stretch of the timetable with the least time the stock takes over
 // it: from a standstill at each stop to a standstill at the next, the
-// stations passed on the way timed as the run passes their cell.
+// stations passed on the way timed as the run passes their cell. With
+// `wanted` (by the index of the station a stretch ends at), only the runs
+// holding a wanted stretch are run.
 struct LeastTime {
   size_t from, to;     // stations of the timetable
   double seconds = 0;  // infinite where the train stalls
@@ -77,7 +98,8 @@ struct LeastTime {
 };
 std::vector<LeastTime> LeastTimes(const Scenario& s, const Timetable& timetable,
                                   const Stock& stock, MassModel model,
-                                  double step = 2);
+                                  double step = 2,
+                                  const std::vector<bool>& wanted = {});
 
 }  // namespace scenario
 

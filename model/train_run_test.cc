@@ -14,10 +14,22 @@ Stock Uniform(double acceleration, double deceleration, double max_kmh) {
   s.mass = 1000;
   s.traction_mass = s.mass;
   s.effort = {{0, acceleration * s.mass}};
-  s.deceleration = deceleration;
+  s.braking = {{0, deceleration}};
   s.max_speed = max_kmh;
   s.length = 200;
   return s;
+}
+
+RunRequest Sampled(double metres) {
+  RunRequest r;
+  r.sample = metres;
+  return r;
+}
+
+RunRequest Stepped(double metres) {
+  RunRequest r;
+  r.step = metres;
+  return r;
 }
 
 std::vector<TrackCell> Level(size_t cells, double limit) {
@@ -52,7 +64,7 @@ TEST(TrainRunTest, UniformMotionMatchesItsClosedForms) {
 
 TEST(TrainRunTest, TheTrainsOwnMaximumHolds) {
   const StretchRun run = RunBetween(Level(400, 200), Uniform(1, 1, 90),
-                                    MassModel::kPoint, 0, 10000);
+                                    MassModel::kPoint, 0, 10000, Sampled(2));
   double fastest = 0;
   for (double kmh : run.speeds) fastest = std::max(fastest, kmh);
   EXPECT_NEAR(fastest, 90, 1e-9);
@@ -78,9 +90,9 @@ TEST(TrainRunTest, ALimitHoldsUntilTheTailHasClearedIt) {
   track[100].limit = 40;  // 5000 to 5050 m
   const Stock train = Uniform(0.5, 0.5, 160);
   const StretchRun point =
-      RunBetween(track, train, MassModel::kPoint, 0, 15000);
+      RunBetween(track, train, MassModel::kPoint, 0, 15000, Sampled(2));
   const StretchRun strip =
-      RunBetween(track, train, MassModel::kStrip, 0, 15000);
+      RunBetween(track, train, MassModel::kStrip, 0, 15000, Sampled(2));
   // Steps of 2 m: the speed at 5200 m, front past the cell by 150 m.
   EXPECT_GT(point.speeds[2600], 40);
   EXPECT_NEAR(strip.speeds[2600], 40, 1e-9);
@@ -110,13 +122,14 @@ TEST(TrainRunTest, HalvingTheStepChangesTheTimeByLessThanATenth) {
   train.resistance_a = 6000;
   train.resistance_b = 40;
   train.resistance_c = 0.9;
-  train.deceleration = 0.6;
+  train.braking = {{0, 0.6}};
   for (const MassModel model : {MassModel::kPoint, MassModel::kStrip}) {
     const double coarse =
-        RunBetween(track, train, model, 1000, 95000, 4).seconds;
-    const double fine = RunBetween(track, train, model, 1000, 95000, 2).seconds;
+        RunBetween(track, train, model, 1000, 95000, Stepped(4)).seconds;
+    const double fine =
+        RunBetween(track, train, model, 1000, 95000, Stepped(2)).seconds;
     const double finer =
-        RunBetween(track, train, model, 1000, 95000, 1).seconds;
+        RunBetween(track, train, model, 1000, 95000, Stepped(1)).seconds;
     EXPECT_LT(std::abs(coarse - fine), 0.1);
     EXPECT_LT(std::abs(fine - finer), 0.1);
   }

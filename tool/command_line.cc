@@ -155,6 +155,43 @@ void DefineCommandLine(CLI::App& app, ToolOptions& options,
           "it)")
       ->check(CLI::IsMember({"it", "en"}));
 
+  RunOptions& run = options.run;
+  CLI::App* run_command = app.add_subcommand(
+      "run",
+      "run the train from stop to stop by its physics: each stretch's least "
+      "time beside the timetable's");
+  run_command->add_option("route", run.texts.route, "the route text")
+      ->required();
+  run_command->add_option("train", run.texts.train, "the train text")
+      ->required();
+  run_command
+      ->add_option("--stock", run.stock,
+                   "a rolling-stock file (railtoolkit YAML, 2022.05) "
+                   "instead of the train text's default train")
+      ->type_name("FILE");
+  run_command
+      ->add_option("--train", run.train_id,
+                   "with --stock, the id of its train (default: the first)")
+      ->type_name("ID");
+  run_command
+      ->add_option_function<std::string>(
+          "--mass-model",
+          [&run](const std::string& m) {
+            run.mass_model =
+                m == "point" ? MassModel::kPoint : MassModel::kStrip;
+          },
+          "strip (default): limits hold until the tail clears them and "
+          "gradients act over the train's length; point")
+      ->check(CLI::IsMember({"point", "strip"}));
+  run_command
+      ->add_option_function<std::string>(
+          "--format",
+          [&run](const std::string& f) { run.texts.json = f == "json"; },
+          "text (default) or json")
+      ->check(CLI::IsMember({"text", "json"}));
+  AddIdentityOptions(run_command, run.texts.route_name, run.texts.train_number);
+  AddLanguage(run_command, run.texts.language);
+
   DumpOptions& dump = options.dump;
   CLI::App* dump_command =
       app.add_subcommand("dump", "decode a binary file of a package");

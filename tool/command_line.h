@@ -11,6 +11,7 @@
 #include "tool/commands/dump_command.h"
 #include "tool/commands/new_command.h"
 #include "tool/commands/package_command.h"
+#include "tool/commands/run_command.h"
 #include "tool/commands/view_command.h"
 
 namespace scenario {
@@ -28,6 +29,7 @@ struct ToolOptions {
   PackageOptions package;
   NewOptions new_texts;
   DecompileOptions decompile;
+  RunOptions run;
 };
 
 // The tool's command line: every command, its arguments, options and

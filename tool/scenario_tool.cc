@@ -14,6 +14,7 @@
 #include "tool/commands/decompile_command.h"
 #include "tool/commands/dump_command.h"
 #include "tool/commands/package_command.h"
+#include "tool/commands/run_command.h"
 #include "tool/commands/view_command.h"
 #include "tool/commands/watch_command.h"
 #include "tool/common/voice.h"
@@ -157,6 +158,7 @@ int RunScenarioTool(const std::vector<std::string>& args, FileSystem& files,
   if (command == "decompile") {
     return DecompileCommand(options.decompile, files, out, err);
   }
+  if (command == "run") return RunCommand(options.run, files, out, err);
   if (command == "report") {
     return ReportCommand(options.report, files, out, err);
   }

@@ -90,7 +90,8 @@ TEST(ScenarioToolTest, CompilesTheEmbeddedTextsLikeTheProgram) {
   EXPECT_EQ(files.files["a/Valdorsio-Ronsale_linea.txt"], EmbeddedRoute());
   EXPECT_EQ(files.files["a/Valdorsio-Ronsale_37264-.txt"], EmbeddedTrain());
   // The one thing its files hold other than its lines say: a signboard
-  // that a station's stop cell takes.
+  // that a station's stop cell takes; and its last stretch, 13 s shorter
+  // than its default train needs.
   EXPECT_EQ(run.out,
             "a/Valdorsio-Ronsale_linea.txt:97:1: avviso 221: l'oggetto di "
             "questa riga nella cella 960 è sovrascritto dalla cella di fermata "
@@ -98,7 +99,14 @@ TEST(ScenarioToolTest, CompilesTheEmbeddedTextsLikeTheProgram) {
             "a/Valdorsio-Ronsale_37264-.txt)\n"
             "  cartello_indicatore,  47950,   (P.L.Km)(17+000)\n"
             "  ^\n"
-            "compilato: 0 errori, 1 avviso, 0 note; file scritti: "
+            "a/Valdorsio-Ronsale_37264-.txt:37:13: avviso 228: orario non "
+            "rispettabile da ZERBIOLA a RONSALE con il treno E.464 + 4 "
+            "Vivalto: 0:07:57 in orario, meno del tempo minimo 0:08:10 con "
+            "accelerazione e frenatura (progressiva 65150)\n"
+            "  stazione,   65150,  2,  500,  0, 0, 0,  1,1,0,  2,1,1,    0,   "
+            "7,18, 0, RONSALE\n"
+            "              ^\n"
+            "compilato: 0 errori, 2 avvisi, 0 note; file scritti: "
             "w/Valdorsio-Ronsale_linea.dat w/Valdorsio-Ronsale_37264.sim "
             "w/Valdorsio-Ronsale_37264.dat\n");
 }
@@ -182,9 +190,9 @@ TEST(ScenarioToolTest, NewWritesCommentedTextsThatCompile) {
     run = Tool(files, {"compile", f + "/Collina_linea.txt",
                        f + "/Collina_7-.txt", "-o", f + "/out"});
     // The comments are passed over without a word; the embedded texts'
-    // signboard under a stop cell is told.
+    // signboard under a stop cell and their last stretch are told.
     const bool embedded = f == "t" || f == "e" || f == "en";
-    EXPECT_NE(run.out.find(embedded ? "compilato: 0 errori, 1 avviso, 0 note"
+    EXPECT_NE(run.out.find(embedded ? "compilato: 0 errori, 2 avvisi, 0 note"
                                     : "compilato: 0 errori, 0 avvisi, 0 note"),
               std::string::npos)
         << run.out;
@@ -1212,7 +1220,7 @@ TEST(ScenarioToolTest, CommandLineFaultsInEitherLanguage) {
        "(errno 2)\n"},
       {{"--lang", "en"},
        "scenario-tool: no command given: compile, documents, check, watch, "
-       "lsp, dump, plot, report, decompile, new, package (--help for "
+       "lsp, run, dump, plot, report, decompile, new, package (--help for "
        "help)\n"},
   };
   for (const Case& c : cases) {

@@ -201,8 +201,10 @@ TEST_F(LanguageServerTest, ASessionFromInitializeToExit) {
   EXPECT_EQ(d["range"]["start"]["line"], line);
   EXPECT_EQ(d["range"]["start"]["character"], 13);
   EXPECT_EQ(d["range"]["end"]["character"], 17);
-  // After the change the fault is gone.
-  EXPECT_TRUE(messages[4]["params"]["diagnostics"].empty());
+  // After the change the fault is gone; the last stretch's time, too short
+  // for the default train, is still told.
+  ASSERT_EQ(messages[4]["params"]["diagnostics"].size(), 1u);
+  EXPECT_EQ(messages[4]["params"]["diagnostics"][0]["code"], 228);
 
   EXPECT_EQ(messages[5]["result"]["contents"]["value"],
             "pendenza -4 ‰, da -100 a 155\n\nin salita se positiva");
