@@ -41,9 +41,28 @@ if [[ "$1" == windows ]]; then
   # MinGW-w64 with POSIX threads; the header-only libraries and GoogleTest's
   # source from Debian; Wine to run the tests (ctest --test-dir build-windows).
   install_missing cmake ninja-build g++-mingw-w64-x86-64-posix libcli11-dev \
-    nlohmann-json3-dev googletest wine64
+    nlohmann-json3-dev googletest wine64 xz-utils
+  # yaml-cpp's source as Debian ships it, fetched once beside the build.
+  yaml_cpp=build-windows/yaml-cpp-source
+  if [[ ! -f $yaml_cpp/CMakeLists.txt ]]; then
+    sources=/etc/apt/sources.list.d/scenario-deb-src.sources
+    if ! apt-get source --print-uris yaml-cpp > /dev/null 2>&1; then
+      sudo=""; [[ $(id -u) -ne 0 ]] && sudo=sudo
+      printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' \
+        'Suites: bookworm' 'Components: main' \
+        'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
+        $sudo tee "$sources" > /dev/null
+      $sudo apt-get update -qq
+    fi
+    download=$(mktemp -d)
+    (cd "$download" && apt-get source --download-only -qq yaml-cpp > /dev/null 2>&1)
+    mkdir -p "$yaml_cpp"
+    tar -xf "$download"/yaml-cpp_*.orig.tar.* -C "$yaml_cpp" --strip-components=1
+    rm -rf "$download"
+  fi
   cmake -S . -B build-windows -G Ninja --toolchain cmake/mingw-w64-x86_64.cmake \
     -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON \
+    -DSCENARIO_YAML_CPP_SOURCE="$PWD/$yaml_cpp" \
     -DSCENARIO_WERROR="${SCENARIO_WERROR:-OFF}" >/dev/null
   cmake --build build-windows
   # The VS Code extension for the same users, packed into the .zip.
