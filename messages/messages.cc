@@ -989,7 +989,7 @@ std::string MessageFor(const Diagnostic& told, Language language) {
       }
       break;
     case kStockCannotKeepTime:
-      if (d.values.size() == 2) {
+      if (d.values.size() >= 2) {
         // The two stations and the train, on a line each.
         const size_t split = d.detail.find('\n');
         const size_t train = d.detail.find('\n', split + 1);
@@ -1505,6 +1505,21 @@ constexpr struct {
      "the timetable has no stretch: it needs two stations whose times rise"},
     {ToolMessage::kRunMassPoint, "come un punto", "as a point"},
     {ToolMessage::kRunMassStrip, "lungo {} m", "{} m long"},
+    {ToolMessage::kRunBadStart,
+     "--start: {} non è un'ora del giorno (H:MM o H:MM:SS)",
+     "--start: {} is no time of day (H:MM or H:MM:SS)"},
+    {ToolMessage::kRunNoTimes,
+     "nessun orario scritto: il treno non percorre ogni tratta, o una riga "
+     "di stazione non ha i suoi tre campi d'orario",
+     "no times written: the train does not run every stretch, or a station "
+     "line lacks its three time fields"},
+    {ToolMessage::kRunTimesWritten, "orari scritti in {}",
+     "times written to {}"},
+    {ToolMessage::kHoverLeastTime,
+     "tempo minimo da {}: {} con il treno {} ({} con il {}% di margine)",
+     "least time from {}: {} with the train {} ({} with a {}% allowance)"},
+    {ToolMessage::kFixTime, "Scrivi l'orario {}: il tempo minimo e il {}%",
+     "Write the time {}: the least time and {}%"},
 };
 
 constexpr struct {
@@ -1738,6 +1753,13 @@ const char* WordFor(PlotWord word, Language language) {
       {PlotWord::kLeast, "tempo minimo alle velocità ammesse",
        "least time at the speeds allowed"},
       {PlotWord::kNotKept, "non rispettabile", "cannot be kept"},
+      {PlotWord::kRunLeast, "tempo minimo del treno %s",
+       "least time of the train %s"},
+      {PlotWord::kSpeedChart, "Velocità lungo la linea",
+       "Speed along the line"},
+      {PlotWord::kSpeedAllowed, "velocità ammessa", "speed allowed"},
+      {PlotWord::kRunSpeed, "corsa più veloce del treno %s",
+       "fastest run of the train %s"},
   };
   static_assert(InOrder(kRows), "the rows follow the enum");
   const auto& row = kRows[static_cast<size_t>(word)];

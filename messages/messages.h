@@ -129,6 +129,11 @@ enum class ToolMessage {
   kRunNoStretch,
   kRunMassPoint,
   kRunMassStrip,
+  kRunBadStart,
+  kRunNoTimes,
+  kRunTimesWritten,
+  kHoverLeastTime,  // on a station line: from the station before
+  kFixTime,         // the quick fix that writes a station's time
 };
 std::string ToolText(ToolMessage message, Language language,
                      std::initializer_list<std::string> values = {});
@@ -191,10 +196,14 @@ enum class PlotWord {
   kStopPointObject,       // its station's number
   kPointObject,
   kWithoutSpeed,
-  kTimetable,  // the time-distance chart's heading
-  kScheduled,  // its lines: the timetable's times
-  kLeast,      // the least times the speeds allow
-  kNotKept,    // a stretch the timetable gives too little time
+  kTimetable,     // the time-distance chart's heading
+  kScheduled,     // its lines: the timetable's times
+  kLeast,         // the least times the speeds allow
+  kNotKept,       // a stretch the timetable gives too little time
+  kRunLeast,      // the least times of the train's run: "... %s"
+  kSpeedChart,    // the speed-over-distance chart's heading
+  kSpeedAllowed,  // its line of the speed allowed
+  kRunSpeed,      // and the run's: "... %s"
 };
 const char* WordFor(PlotWord word, Language language);
 

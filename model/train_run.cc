@@ -302,8 +302,8 @@ std::vector<TrackCell> TrackOf(const Scenario& s) {
 
 std::vector<LeastTime> LeastTimes(const Scenario& s, const Timetable& timetable,
                                   const Stock& stock, MassModel model,
-                                  double step,
-                                  const std::vector<bool>& wanted) {
+                                  double step, const std::vector<bool>& wanted,
+                                  SpeedTrace* speeds) {
   std::vector<TrackCell> track;  // made for the first run asked for
   const auto& stations = timetable.stations;
   const auto place = [&](size_t k) {
@@ -325,10 +325,20 @@ std::vector<LeastTime> LeastTimes(const Scenario& s, const Timetable& timetable,
       continue;
     }
     if (track.empty()) track = TrackOf(s);
-    RunRequest request{.step = step, .marks = {}, .sample = 0};
+    RunRequest request{.step = step,
+                       .marks = {},
+                       .sample = speeds != nullptr ? kTrackCellMetres : 0};
     for (size_t j = from + 1; j < k; ++j) request.marks.push_back(place(j));
     const StretchRun run =
         RunBetween(track, stock, model, place(from), place(k), request);
+    if (speeds != nullptr) {
+      // Stops stand on cells, whole steps of 2 m apart: a sample a cell.
+      for (size_t i = 0; i < run.speeds.size(); ++i) {
+        const double x = std::min(
+            place(k), place(from) + kTrackCellMetres * static_cast<double>(i));
+        speeds->emplace_back(x, run.speeds[i]);
+      }
+    }
     const auto time_at = [&](size_t j) {
       return j == from ? 0
              : j == k  ? run.seconds
@@ -346,6 +356,26 @@ std::vector<LeastTime> LeastTimes(const Scenario& s, const Timetable& timetable,
     from = k;
   }
   return least;
+}
+
+std::vector<int64_t> TimesFromRuns(const Timetable& timetable,
+                                   const std::vector<LeastTime>& least,
+                                   int64_t start, int64_t dwell,
+                                   double allowance) {
+  const auto& stations = timetable.stations;
+  if (stations.empty()) return {};
+  std::vector<int64_t> times(stations.size(), start);
+  for (size_t j = 1; j < stations.size(); ++j) {
+    const auto run =
+        std::find_if(least.begin(), least.end(),
+                     [&](const LeastTime& l) { return l.to == j; });
+    if (run == least.end() || !std::isfinite(run->seconds)) return {};
+    const bool waits = stations[j].stops && j + 1 < stations.size();
+    times[j] = times[j - 1] +
+               static_cast<int64_t>(std::ceil(run->seconds * (1 + allowance))) +
+               (waits ? dwell : 0);
+  }
+  return times;
 }
 
 }  // namespace scenario

@@ -96,10 +96,26 @@ struct LeastTime {
   bool stalls = false;
   double stalls_at = 0;  // progressive
 };
+// With `speeds`, the speed of the runs too, (progressive, km/h) every 50 m
+// and at each stop.
+using SpeedTrace = std::vector<std::pair<double, double>>;
 std::vector<LeastTime> LeastTimes(const Scenario& s, const Timetable& timetable,
                                   const Stock& stock, MassModel model,
                                   double step = 2,
-                                  const std::vector<bool>& wanted = {});
+                                  const std::vector<bool>& wanted = {},
+                                  SpeedTrace* speeds = nullptr);
+
+// A timetable made from the runs: each stretch its least time and
+// `allowance` (a share of it) more, rounded up to the second, and `dwell`
+// seconds at each stop but the last; `start` the departure from the first
+// station. Seconds since midnight, a station's departure (its passing, the
+// last one's arrival), by station; empty where a stretch has no least time.
+inline constexpr double kDefaultAllowance = 0.05;
+inline constexpr int64_t kDefaultDwellSeconds = 30;
+std::vector<int64_t> TimesFromRuns(const Timetable& timetable,
+                                   const std::vector<LeastTime>& least,
+                                   int64_t start, int64_t dwell,
+                                   double allowance);
 
 }  // namespace scenario
 

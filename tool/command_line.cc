@@ -189,6 +189,31 @@ void DefineCommandLine(CLI::App& app, ToolOptions& options,
           [&run](const std::string& f) { run.texts.json = f == "json"; },
           "text (default) or json")
       ->check(CLI::IsMember({"text", "json"}));
+  CLI::Option* write_times =
+      run_command
+          ->add_option("--write-times", run.write_times,
+                       "write the train text with its station times made "
+                       "from the runs into FILE, nothing else changed")
+          ->type_name("FILE");
+  run_command
+      ->add_option("--start", run.start,
+                   "with --write-times, the departure from the first "
+                   "station, H:MM or H:MM:SS (default: its time in the text)")
+      ->type_name("TIME")
+      ->needs(write_times);
+  run_command
+      ->add_option("--dwell", run.dwell,
+                   "with --write-times, seconds at each stop (default: 30)")
+      ->type_name("SECONDS")
+      ->check(CLI::Range(0, 86400))
+      ->needs(write_times);
+  run_command
+      ->add_option("--allowance", run.allowance,
+                   "with --write-times, per cent added to each least time "
+                   "(default: 5)")
+      ->type_name("PERCENT")
+      ->check(CLI::Range(0.0, 1000.0))
+      ->needs(write_times);
   AddIdentityOptions(run_command, run.texts.route_name, run.texts.train_number);
   AddLanguage(run_command, run.texts.language);
 

@@ -1252,3 +1252,79 @@ TEST(ScenarioToolTest, CheckAndCompileSayTheSameOfCurves) {
 
 }  // namespace
 }  // namespace scenario
+
+namespace scenario {
+namespace {
+
+// `run` gives each stretch its scheduled and least time; with
+// --write-times, a train text whose station times alone are new, which
+// the train keeps.
+TEST(RunCommandTest, LeastTimesAndTheTimesWrittenFromThem) {
+  MemoryFileSystem files;
+  files.files["t/E_linea.txt"] = EmbeddedRoute();
+  files.files["t/E_1-.txt"] = EmbeddedTrain();
+  ToolRun run =
+      Tool(files, {"run", "t/E_linea.txt", "t/E_1-.txt", "--format", "json"});
+  ASSERT_EQ(run.status, kExitSuccess) << run.err;
+  const json doc = json::parse(run.out);
+  EXPECT_EQ(doc["mass_model"], "strip");
+  EXPECT_EQ(doc["train"]["name"], "E.464 + 4 Vivalto");
+  const json& stretches = doc["stretches"];
+  ASSERT_EQ(stretches.size(), 10u);
+  EXPECT_EQ(stretches[9]["from"], "ZERBIOLA");
+  EXPECT_EQ(stretches[9]["to"], "RONSALE");
+  EXPECT_EQ(stretches[9]["to_progressive"], 65150);
+  EXPECT_EQ(stretches[9]["scheduled_seconds"], 477);
+  EXPECT_NEAR(stretches[9]["least_seconds"].get<double>(), 489.6, 0.05);
+
+  run = Tool(files, {"run", "t/E_linea.txt", "t/E_1-.txt", "--write-times",
+                     "t/E_2-.txt", "--start", "6:00", "--dwell", "45",
+                     "--allowance", "8", "--lang", "en"});
+  ASSERT_EQ(run.status, kExitSuccess) << run.err;
+  EXPECT_NE(run.out.find("times written to t/E_2-.txt"), std::string::npos);
+  EXPECT_EQ(files.files["t/E_1-.txt"], EmbeddedTrain());
+  const std::string& written = files.files["t/E_2-.txt"];
+  // Line by line, only station lines differ, and only in their times.
+  std::istringstream before(EmbeddedTrain()), after(written);
+  int changed = 0;
+  for (std::string a, b; std::getline(before, a) && std::getline(after, b);) {
+    if (a == b) continue;
+    ++changed;
+    EXPECT_TRUE(a.starts_with("stazione")) << a;
+    EXPECT_EQ(a.substr(a.rfind(',')), b.substr(b.rfind(','))) << b;
+  }
+  EXPECT_EQ(changed, 11);
+  EXPECT_NE(written.find("6, 0, 0, VALDORSIO"), std::string::npos);
+  const ToolRun checked =
+      Tool(files, {"check", "t/E_linea.txt", "t/E_2-.txt", "--train-number",
+                   "1", "--format", "json"});
+  EXPECT_EQ(checked.out.find("\"code\": 217"), std::string::npos);
+  EXPECT_EQ(checked.out.find("\"code\": 228"), std::string::npos);
+
+  // Never over an input; a start that is no time; a stock file's fault at
+  // its place.
+  files.files["t/s.yaml"] = "schema: x\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case faults[] = {
+      {{"--write-times", "t/E_1-.txt"}, "also a file read"},
+      {{"--write-times", "t/x.txt", "--start", "24:00"}, "no time of day"},
+      {{"--stock", "t/s.yaml"}, "t/s.yaml:1:1: error: not a rolling-stock"},
+      {{"--stock", "t/none.yaml"}, "cannot read t/none.yaml"},
+  };
+  for (const Case& c : faults) {
+    std::vector<std::string> args = {"run", "t/E_linea.txt", "t/E_1-.txt",
+                                     "--lang", "en"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    run = Tool(files, args);
+    EXPECT_NE(run.status, kExitSuccess);
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(files.files["t/E_1-.txt"], EmbeddedTrain());
+  EXPECT_FALSE(files.files.count("t/x.txt"));
+}
+
+}  // namespace
+}  // namespace scenario

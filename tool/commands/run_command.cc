@@ -10,6 +10,7 @@
 #include "base/windows_1252.h"
 #include "model/rolling_stock.h"
 #include "model/timetable.h"
+#include "tool/common/station_times.h"
 #include "tool/common/stock_file.h"
 
 namespace scenario {
@@ -23,19 +24,6 @@ struct Row {
   std::optional<int64_t> scheduled;  // seconds
   LeastTime least;
 };
-
-// "6:09.4", "-0:12.0": minutes and seconds to the tenth.
-std::string Duration(double seconds) {
-  const bool negative = seconds < 0;
-  const auto tenths =
-      static_cast<int64_t>(std::llround(std::abs(seconds) * 10));
-  char text[48];
-  std::snprintf(text, sizeof text, "%s%lld:%02lld.%lld", negative ? "-" : "",
-                static_cast<long long>(tenths / 600),
-                static_cast<long long>(tenths / 10 % 60),
-                static_cast<long long>(tenths % 10));
-  return text;
-}
 
 void PrintTable(const std::vector<Row>& rows, const Stock& stock,
                 MassModel model, Language language, std::ostream& out) {
@@ -62,12 +50,13 @@ void PrintTable(const std::vector<Row>& rows, const Stock& stock,
         r.from,
         r.to,
         std::to_string(std::lround(r.metres)),
-        r.scheduled ? Duration(static_cast<double>(*r.scheduled)) : "-",
-        runs ? Duration(r.least.seconds)
+        r.scheduled ? RunningTimeText(static_cast<double>(*r.scheduled)) : "-",
+        runs ? RunningTimeText(r.least.seconds)
              : ToolText(ToolMessage::kRunStalls, language,
                         {std::to_string(std::lround(r.least.stalls_at))}),
         r.scheduled && runs
-            ? Duration(static_cast<double>(*r.scheduled) - r.least.seconds)
+            ? RunningTimeText(static_cast<double>(*r.scheduled) -
+                              r.least.seconds)
             : "-"};
     cells.push_back(std::move(line));
     scheduled_total += r.scheduled ? static_cast<double>(*r.scheduled) : 0;
@@ -76,10 +65,12 @@ void PrintTable(const std::vector<Row>& rows, const Stock& stock,
   }
   cells.push_back(
       {ToolText(ToolMessage::kRunTotal, language), "",
-       std::to_string(std::lround(metres_total)), Duration(scheduled_total),
-       std::isfinite(least_total) ? Duration(least_total) : "-",
-       std::isfinite(least_total) ? Duration(scheduled_total - least_total)
-                                  : "-"});
+       std::to_string(std::lround(metres_total)),
+       RunningTimeText(scheduled_total),
+       std::isfinite(least_total) ? RunningTimeText(least_total) : "-",
+       std::isfinite(least_total)
+           ? RunningTimeText(scheduled_total - least_total)
+           : "-"});
   // Names to the left, numbers to the right, in columns as wide as their
   // widest, counted in characters.
   const auto width = [](const std::string& s) {
@@ -141,12 +132,44 @@ void PrintJson(const std::vector<Row>& rows, const Stock& stock,
   out << doc.dump(2) << "\n";
 }
 
+// "7:30" or "7:30:15" as seconds since midnight.
+std::optional<int64_t> TimeOfDay(const std::string& text) {
+  int h = 0, m = 0, sec = 0;
+  char extra = 0;
+  const int read =
+      std::sscanf(text.c_str(), "%d:%d:%d%c", &h, &m, &sec, &extra);
+  if ((read != 2 && read != 3) || h < 0 || h > 23 || m < 0 || m > 59 ||
+      sec < 0 || sec > 59 ||
+      text.find_first_not_of("0123456789:") != std::string::npos) {
+    return std::nullopt;
+  }
+  return int64_t{h} * 3600 + m * 60 + sec;
+}
+
 }  // namespace
 
 int RunCommand(const RunOptions& options, FileSystem& files, std::ostream& out,
                std::ostream& err) {
   const CompileOptions& texts = options.texts;
   const Voice voice{"run", texts.language, texts.json};
+  std::optional<int64_t> start;
+  if (!options.start.empty()) {
+    start = TimeOfDay(options.start);
+    if (!start) {
+      return voice.Fail(
+          out, err,
+          ToolText(ToolMessage::kRunBadStart, texts.language, {options.start}));
+    }
+  }
+  for (const std::string* input :
+       {&texts.route, &texts.train, &options.stock}) {
+    if (!options.write_times.empty() && !input->empty() &&
+        files.SameFile(options.write_times, *input)) {
+      return voice.Fail(out, err,
+                        ToolText(ToolMessage::kOutputIsInput, texts.language,
+                                 {options.write_times, *input}));
+    }
+  }
   CompileReport report;
   Identity identity;
   if (!ReadAuthorTexts(texts, voice, files, out, err, &report, &identity)) {
@@ -202,10 +225,46 @@ int RunCommand(const RunOptions& options, FileSystem& files, std::ostream& out,
     }
     rows.push_back(std::move(row));
   }
+  std::vector<int64_t> times;
+  std::string written;
+  if (!options.write_times.empty()) {
+    times = TimesFromRuns(timetable, least,
+                          start.value_or(timetable.stations.front().time),
+                          options.dwell, options.allowance / 100);
+    std::vector<int> lines;
+    for (const Timetable::Station& st : timetable.stations) {
+      const auto site = static_cast<size_t>(st.slot - kFirstStationSlot);
+      lines.push_back(site < s.station_sites.size() ? s.station_sites[site].line
+                                                    : 0);
+    }
+    if (times.empty()) {
+      return voice.Fail(out, err,
+                        ToolText(ToolMessage::kRunNoTimes, texts.language));
+    }
+    if (!SetStationTimes(report.train_text, lines, times, &written)) {
+      return voice.Fail(out, err,
+                        ToolText(ToolMessage::kRunNoTimes, texts.language));
+    }
+    // The table shows the times written.
+    for (Row& row : rows) {
+      row.scheduled = times[row.least.to] - times[row.least.from];
+    }
+  }
   if (texts.json) {
     PrintJson(rows, stock, options.mass_model, out);
   } else {
     PrintTable(rows, stock, options.mass_model, texts.language, out);
+  }
+  if (!options.write_times.empty()) {
+    if (Status status = files.Replace(options.write_times, written);
+        !status.ok()) {
+      return voice.Fail(out, err, MessageFor(status, texts.language));
+    }
+    if (!texts.json) {
+      out << ToolText(ToolMessage::kRunTimesWritten, texts.language,
+                      {options.write_times})
+          << "\n";
+    }
   }
   return kExitSuccess;
 }

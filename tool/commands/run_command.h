@@ -15,6 +15,13 @@ struct RunOptions {
   std::string stock;     // a rolling-stock file; "": the train text's
   std::string train_id;  // its train; "": the first
   MassModel mass_model = MassModel::kStrip;
+  // With a file: the train text with its station times made from the
+  // runs, from `start` ("": the first station's time), with `dwell`
+  // seconds at each stop and `allowance` per cent on each least time.
+  std::string write_times;
+  std::string start;
+  int64_t dwell = kDefaultDwellSeconds;
+  double allowance = 100 * kDefaultAllowance;
 };
 
 // `run`: the train over the compiled cells from stop to stop, as fast as

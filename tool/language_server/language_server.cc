@@ -12,10 +12,14 @@
 #include "base/platform.h"
 #include "base/windows_1252.h"
 #include "compiler/author_compile.h"
-#include "compiler/item_reader.h"
 #include "compiler/source_lines.h"
 #include "model/curve_classes.h"
 #include "model/diagnostic_codes.h"
+#include "model/rolling_stock.h"
+#include "model/timetable.h"
+#include "model/train_run.h"
+#include "tool/common/line_items.h"
+#include "tool/common/station_times.h"
 #include "tool/language_server/file_uri.h"
 
 namespace scenario {
@@ -98,32 +102,6 @@ int PositionNumber(const json& position, const char* name) {
 bool ReadsAsRoute(std::string_view text) {
   return ContainsAnyCase(text, "percorso") &&
          ContainsAnyCase(text, "lunghezza");
-}
-
-// The items of one line as the compile reads them, with where each starts
-// and ends on the line (a quoted item with its quotes, which may hold
-// commas); a line ending in a comma has an empty last item there.
-struct LineItem {
-  int start, end;
-  std::string text;
-};
-std::vector<LineItem> Items(std::string_view line) {
-  std::vector<LineItem> items;
-  ItemReader reader(line);
-  Item item;
-  while (reader.ReadText(&item) == ItemReader::Result::kOk && item.line == 1) {
-    const int start = item.column - 1;
-    size_t end =
-        static_cast<size_t>(item.text.data() - line.data()) + item.text.size();
-    if (end < line.size() && line[end] == '"') ++end;  // the closing quote
-    items.push_back({start, static_cast<int>(end), std::string(item.text)});
-  }
-  const size_t last = line.find_last_not_of(" \t");
-  if (last != std::string_view::npos && line[last] == ',') {
-    const int at = static_cast<int>(line.size());
-    items.push_back({at, at, ""});
-  }
-  return items;
 }
 
 // The kind of line a key item names, among the lines of its text.
@@ -229,6 +207,7 @@ std::optional<LanguageServer::Pair> LanguageServer::Diagnose(
       CompileAuthorTexts({pair.route_text, pair.train_text, route_path,
                           train_path.empty() ? "-" : train_path, identity});
   pair.diagnostics = std::move(all.diagnostics);
+  pair.scenario = std::move(all.scenario);
   return pair;
 }
 
@@ -387,11 +366,48 @@ json LanguageServer::Hover(const std::string& uri, int line, int at) {
     } else {
       return nullptr;
     }
+    if (kind->kind == LineKind::kStation) {
+      const std::string least = LeastTimeWords(KeyOf(uri), line + 1);
+      if (!least.empty()) words += "\n\n" + least;
+    }
     return {{"contents", {{"kind", "markdown"}, {"value", words}}},
             {"range", Range(line, units.ToClient(items[i].start),
                             units.ToClient(items[i].end))}};
   }
   return nullptr;
+}
+
+std::string LanguageServer::LeastTimeWords(const std::string& path, int line) {
+  const std::optional<Pair> pair = Diagnose(path);
+  if (!pair || pair->train_path != path || pair->scenario.codice_errore != 0) {
+    return "";
+  }
+  const Scenario& s = pair->scenario;
+  const Timetable timetable = TimetableOf(s);
+  for (size_t j = 1; j < timetable.stations.size(); ++j) {
+    const auto site =
+        static_cast<size_t>(timetable.stations[j].slot - kFirstStationSlot);
+    if (site >= s.station_sites.size() || s.station_sites[site].line != line) {
+      continue;
+    }
+    std::vector<bool> wanted(timetable.stations.size(), false);
+    wanted[j] = true;
+    const Voce& train = s.voci[kTrainSlot];
+    const Stock stock = DefaultStock(train.*general_record::kCoaches,
+                                     train.*general_record::kBrakedMass);
+    for (const LeastTime& l :
+         LeastTimes(s, timetable, stock, MassModel::kStrip, 2, wanted)) {
+      if (l.to != j || !std::isfinite(l.seconds)) continue;
+      return ToolText(
+          ToolMessage::kHoverLeastTime, language_,
+          {FromWindows1252(timetable.stations[j - 1].name),
+           RunningTimeText(l.seconds), stock.name,
+           RunningTimeText(std::ceil(l.seconds * (1 + kDefaultAllowance))),
+           std::to_string(
+               static_cast<int>(std::lround(100 * kDefaultAllowance)))});
+    }
+  }
+  return "";
 }
 
 namespace {
@@ -520,6 +536,34 @@ json LanguageServer::CodeActions(const std::string& uri, int first, int last) {
       title = ToolText(ToolMessage::kFixComma, language_, {d.detail});
       replacement = ",";
       from = to = items[0].start + static_cast<int>(d.detail.size());
+    } else if (d.code == kStockCannotKeepTime && d.values.size() > 2 &&
+               items.size() > StationTimeItems().seconds) {
+      // The station's three time items, as one edit from the first to the
+      // last, the text between them kept.
+      const TimeItems time = StationTimeItems();
+      const ClockFields clock = ClockOf(d.values[2]);
+      const std::string_view line = lines.Line(d.site.line);
+      from = items[time.hours].start;
+      to = items[time.seconds].end;
+      replacement = std::to_string(clock.hours) +
+                    std::string(line.substr(
+                        static_cast<size_t>(items[time.hours].end),
+                        static_cast<size_t>(items[time.minutes].start -
+                                            items[time.hours].end))) +
+                    std::to_string(clock.minutes) +
+                    std::string(line.substr(
+                        static_cast<size_t>(items[time.minutes].end),
+                        static_cast<size_t>(items[time.seconds].start -
+                                            items[time.minutes].end))) +
+                    std::to_string(clock.seconds);
+      char shown[32];
+      std::snprintf(shown, sizeof shown, "%lld:%02lld:%02lld",
+                    static_cast<long long>(clock.hours),
+                    static_cast<long long>(clock.minutes),
+                    static_cast<long long>(clock.seconds));
+      title = ToolText(ToolMessage::kFixTime, language_,
+                       {shown, std::to_string(static_cast<int>(
+                                   std::lround(100 * kDefaultAllowance)))});
     } else {
       continue;
     }

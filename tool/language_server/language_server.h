@@ -52,6 +52,7 @@ class LanguageServer {
     std::string route_text, train_text;
     std::string route_shown, train_shown;
     std::vector<Diagnostic> diagnostics;
+    Scenario scenario;  // as the texts compile
   };
   std::optional<Pair> Diagnose(const std::string& path);
   std::string KeyOf(const std::string& uri) const;
@@ -60,6 +61,9 @@ class LanguageServer {
   nlohmann::json CodeActions(const std::string& uri, int first, int last);
   void Initialize(const nlohmann::json& params);
   nlohmann::json Hover(const std::string& uri, int line, int character);
+  // On a station line of a train text: the least time from the station
+  // before, as the default train runs it; "" where there is none.
+  std::string LeastTimeWords(const std::string& path, int line);
   nlohmann::json Completion(const std::string& uri, int line, int character);
   nlohmann::json Symbols(const std::string& uri);
   // An open text from the editor, else the file on disk; false if neither.

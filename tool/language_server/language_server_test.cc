@@ -320,6 +320,48 @@ TEST_F(LanguageServerTest, TheServerFollowsTheEditor) {
   EXPECT_TRUE(messages.back()["params"]["diagnostics"].empty());
 }
 
+// A station line tells the least time from the station before; where the
+// timetable leaves less, warning 228 comes with a fix that writes a time
+// that keeps it, which then checks clean of it.
+TEST_F(LanguageServerTest, StationTimesFromTheTrainsRun) {
+  files_.files["/w/R_linea.txt"] = EmbeddedRoute();
+  files_.files["/w/R_7-.txt"] = EmbeddedTrain();
+  const std::string train = EmbeddedTrain();
+  const int line = static_cast<int>(std::count(
+      train.begin(), train.begin() + train.find("stazione,   65150"), '\n'));
+  Request(1, "initialize", {{"locale", "en"}});
+  Request(2, "textDocument/hover", Position(kTrainUri, line, 2));
+  Request(3, "textDocument/codeAction",
+          {{"textDocument", {{"uri", kTrainUri}}},
+           {"range",
+            {{"start", {{"line", line}, {"character", 0}}},
+             {"end", {{"line", line}, {"character", 0}}}}}});
+  int status = -1;
+  const std::vector<json> messages = Serve(&status);
+  ASSERT_EQ(messages.size(), 3u);
+  const std::string hover = messages[1]["result"]["contents"]["value"];
+  EXPECT_NE(hover.find("least time from ZERBIOLA: 8:09.6 with the train "
+                       "E.464 + 4 Vivalto (8:35.0 with a 5% allowance)"),
+            std::string::npos)
+      << hover;
+  const json& fixes = messages[2]["result"];
+  ASSERT_EQ(fixes.size(), 1u) << fixes;
+  EXPECT_EQ(fixes[0]["title"], "Write the time 7:18:38: the least time and 5%");
+  const json& edit = fixes[0]["edit"]["changes"][kTrainUri][0];
+  // ZERBIOLA leaves at 7:10:03; RONSALE is the last station: no dwell.
+  EXPECT_EQ(edit["newText"], "7,18, 38");
+  std::string fixed = train;
+  const size_t at = fixed.find("7,18, 0, RONSALE");
+  ASSERT_NE(at, std::string::npos);
+  fixed.replace(at, 7, "7,18, 38");
+  const AuthorCompile again = CompileAuthorTexts(
+      {EmbeddedRoute(), fixed, "R_linea.txt", "R_7-.txt", {"R", "7"}});
+  for (const Diagnostic& d : again.diagnostics) {
+    EXPECT_NE(d.code, kStockCannotKeepTime)
+        << MessageFor(d, Language::kEnglish);
+  }
+}
+
 // The URIs editors send for a train text opened alone, on the system the
 // test runs on: the route beside it is found, and each text's diagnostics
 // go to the URI the editor knows it by.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -11,7 +12,9 @@
 #include "compiler/source_lines.h"
 #include "messages/package_words.h"
 #include "model/cell_units.h"
+#include "model/rolling_stock.h"
 #include "model/timetable.h"
+#include "model/train_run.h"
 #include "tool/common/compile_report.h"
 #include "tool/views/report_assets.h"
 #include "tool/views/route_view.h"
@@ -282,10 +285,20 @@ void Source(std::ostringstream& out, const std::string& anchor,
 
 // The time-distance chart timetable planners draw: distance across, time
 // downwards; for each stretch between two stations the timetable's line
-// and, from the same departure, the least time the speeds allow, the
-// stretches that cannot be kept in red.
+// and, from the same departure, the least time the speeds allow and the
+// least time of the train's run, the stretches that cannot be kept in red.
 void TimetableChart(std::ostringstream& out, const Timetable& timetable,
-                    const PlotLabels& labels) {
+                    const std::vector<LeastTime>& runs,
+                    const std::string& train, const PlotLabels& labels) {
+  const auto run_of = [&](const Timetable::Stretch& stretch) {
+    for (const LeastTime& l : runs) {
+      if (l.from == stretch.from && l.to == stretch.to &&
+          std::isfinite(l.seconds)) {
+        return l.seconds;
+      }
+    }
+    return std::numeric_limits<double>::quiet_NaN();
+  };
   const auto& stations = timetable.stations;
   if (stations.size() < 2) return;
   constexpr double kLeft = 70, kRight = 1170, kTop = 20, kBottom = 340;
@@ -297,9 +310,11 @@ void TimetableChart(std::ostringstream& out, const Timetable& timetable,
     last = std::max(last, static_cast<double>(st.time));
   }
   for (const Timetable::Stretch& stretch : timetable.stretches) {
-    if (std::isfinite(stretch.least)) {
-      last = std::max(last, static_cast<double>(stations[stretch.from].time) +
-                                stretch.least);
+    for (const double least : {stretch.least, run_of(stretch)}) {
+      if (std::isfinite(least)) {
+        last = std::max(
+            last, static_cast<double>(stations[stretch.from].time) + least);
+      }
     }
   }
   last = std::max(last, first + 60);
@@ -341,29 +356,39 @@ void TimetableChart(std::ostringstream& out, const Timetable& timetable,
                   y(static_cast<double>(st.time)))
         << StationTime(st.time) << "</text>\n";
   }
+  const std::string run_words =
+      Format(labels[PlotWord::kRunLeast], train.c_str());
   for (const Timetable::Stretch& stretch : timetable.stretches) {
     const Timetable::Station& a = stations[stretch.from];
     const Timetable::Station& b = stations[stretch.to];
     const double ax = x(static_cast<double>(a.progressive));
     const double bx = x(static_cast<double>(b.progressive));
     const double ay = y(static_cast<double>(a.time));
+    const double run = run_of(stretch);
+    const bool kept =
+        stretch.kept() && !(run > static_cast<double>(stretch.scheduled));
+    const auto time = [](double t) {
+      return std::isfinite(t) ? StationTime(static_cast<Long>(std::ceil(t)))
+                              : std::string("-");
+    };
     out << Format(
                "<line class=\"%s\" x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" "
                "y2=\"%.1f\"><title>",
-               stretch.kept() ? "scheduled" : "scheduled not-kept", ax, ay, bx,
+               kept ? "scheduled" : "scheduled not-kept", ax, ay, bx,
                y(static_cast<double>(b.time)))
-        << XmlText(
-               Utf8Text(a.name) + " - " + Utf8Text(b.name) + ": " +
-               labels[PlotWord::kScheduled] + " " +
-               StationTime(stretch.scheduled) + ", " +
-               labels[PlotWord::kLeast] + " " +
-               (std::isfinite(stretch.least)
-                    ? StationTime(static_cast<Long>(std::ceil(stretch.least)))
-                    : std::string("-")) +
-               (stretch.kept()
-                    ? ""
-                    : std::string(": ") + labels[PlotWord::kNotKept]))
+        << XmlText(Utf8Text(a.name) + " - " + Utf8Text(b.name) + ": " +
+                   labels[PlotWord::kScheduled] + " " +
+                   StationTime(stretch.scheduled) + ", " +
+                   labels[PlotWord::kLeast] + " " + time(stretch.least) +
+                   (runs.empty() ? "" : ", " + run_words + " " + time(run)) +
+                   (kept ? "" : std::string(": ") + labels[PlotWord::kNotKept]))
         << "</title></line>";
+    if (std::isfinite(run)) {
+      out << Format(
+          "<line class=\"run\" x1=\"%.1f\" y1=\"%.1f\" "
+          "x2=\"%.1f\" y2=\"%.1f\"/>",
+          ax, ay, bx, y(static_cast<double>(a.time) + run));
+    }
     if (std::isfinite(stretch.least)) {
       out << Format(
           "<line class=\"least\" x1=\"%.1f\" y1=\"%.1f\" "
@@ -375,20 +400,89 @@ void TimetableChart(std::ostringstream& out, const Timetable& timetable,
   // The key: each kind of line, with its words beside it.
   const struct {
     const char* kind;
-    PlotWord word;
+    std::string words;
     double at;
-  } key[] = {{"scheduled", PlotWord::kScheduled, kLeft},
-             {"least", PlotWord::kLeast, kLeft + 200},
-             {"scheduled not-kept", PlotWord::kNotKept, kLeft + 560}};
+  } key[] = {{"scheduled", labels[PlotWord::kScheduled], kLeft},
+             {"least", labels[PlotWord::kLeast], kLeft + 150},
+             {"run", run_words, kLeft + 450},
+             {"scheduled not-kept", labels[PlotWord::kNotKept], kLeft + 800}};
   for (const auto& k : key) {
+    if (std::string(k.kind) == "run" && runs.empty()) continue;
     out << Format(
                "<line class=\"%s\" x1=\"%.0f\" y1=\"%.0f\" x2=\"%.0f\" "
                "y2=\"%.0f\"/>",
                k.kind, k.at, key_y - 4, k.at + 30, key_y - 4)
         << Format("<text x=\"%.0f\" y=\"%.0f\">", k.at + 36, key_y)
-        << XmlText(labels[k.word]) << "</text>";
+        << XmlText(k.words) << "</text>";
   }
   out << "\n</svg></details>\n";
+}
+
+// The speed along the line: the speed allowed cell by cell (the line
+// speed, boards and slow-downs) and the train's fastest run from stop to
+// stop under it.
+void SpeedChart(std::ostringstream& out, const Scenario& s,
+                const SpeedTrace& run, const std::string& train,
+                const PlotLabels& labels) {
+  const std::vector<Cella>& cells = s.celle.all();
+  const size_t n = ProfiledCells(cells.size());
+  if (n == 0 || run.empty()) return;
+  const std::vector<int> allowed = SpeedAllowed(cells);
+  constexpr double kLeft = 50, kRight = 1170, kTop = 10, kBottom = 250;
+  double top = 10;
+  for (size_t c = 0; c < n; ++c)
+    top = std::max(top, static_cast<double>(allowed[c]));
+  for (const auto& [at, kmh] : run) top = std::max(top, kmh);
+  top = std::ceil(top / 20) * 20;
+  const double metres = static_cast<double>(n) * kCellLength;
+  const auto x = [&](double m) {
+    return kLeft + m / metres * (kRight - kLeft);
+  };
+  const auto y = [&](double kmh) {
+    return kBottom - kmh / top * (kBottom - kTop);
+  };
+  out << "<details id=\"speed\" open><summary><h2>"
+      << XmlText(labels[PlotWord::kSpeedChart])
+      << "</h2></summary>\n<svg id=\"speed-chart\" "
+         "xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 1180 290\">\n";
+  for (double kmh = 0; kmh <= top; kmh += 20) {
+    out << Format(
+        "<line class=\"grid\" x1=\"%.0f\" y1=\"%.1f\" x2=\"%.0f\" "
+        "y2=\"%.1f\"/><text class=\"axis\" x=\"%.0f\" y=\"%.1f\">%.0f"
+        "</text>",
+        kLeft, y(kmh), kRight, y(kmh), kLeft - 4, y(kmh), kmh);
+  }
+  // The speed allowed as steps, a point where it changes.
+  out << "<polyline class=\"allowed\" points=\"";
+  for (size_t c = 0; c < n; ++c) {
+    if (c > 0 && allowed[c] == allowed[c - 1]) continue;
+    const double at = static_cast<double>(c) * kCellLength;
+    if (c > 0) out << Format("%.1f,%.1f ", x(at), y(allowed[c - 1]));
+    out << Format("%.1f,%.1f ", x(at), y(allowed[c]));
+  }
+  out << Format("%.1f,%.1f", x(metres), y(allowed[n - 1])) << "\"/>\n";
+  out << "<polyline class=\"run\" points=\"";
+  for (const auto& [at, kmh] : run) {
+    out << Format("%.1f,%.1f ", x(at), y(kmh));
+  }
+  out << "\"/>\n";
+  const std::string run_words =
+      Format(labels[PlotWord::kRunSpeed], train.c_str());
+  const struct {
+    const char* kind;
+    std::string words;
+    double at;
+  } key[] = {{"allowed", labels[PlotWord::kSpeedAllowed], kLeft},
+             {"run", run_words, kLeft + 250}};
+  for (const auto& k : key) {
+    out << Format(
+               "<line class=\"%s\" x1=\"%.0f\" y1=\"280\" x2=\"%.0f\" "
+               "y2=\"280\"/>",
+               k.kind, k.at, k.at + 30)
+        << Format("<text x=\"%.0f\" y=\"284\">", k.at + 36) << XmlText(k.words)
+        << "</text>";
+  }
+  out << "</svg></details>\n";
 }
 
 }  // namespace
@@ -436,7 +530,20 @@ std::string ReportPage(const ScenarioInput& input,
   Table(out, "references", labels[PlotWord::kReferences],
         kReferenceOneSlot - kReferenceThreeSlot + 1, false,
         labels[PlotWord::kReferenceOrder]);
-  TimetableChart(out, TimetableOf(input.s), labels);
+  // The train text's own train, run from stop to stop, where the scenario
+  // compiled whole.
+  const Timetable timetable = TimetableOf(input.s);
+  std::vector<LeastTime> runs;
+  SpeedTrace speeds;
+  const Voce& train = input.s.voci[kTrainSlot];
+  const Stock stock = DefaultStock(train.*general_record::kCoaches,
+                                   train.*general_record::kBrakedMass);
+  if (input.s.codice_errore == 0 && timetable.stations.size() > 1) {
+    runs = LeastTimes(input.s, timetable, stock, MassModel::kStrip, 2, {},
+                      &speeds);
+  }
+  TimetableChart(out, timetable, runs, stock.name, labels);
+  SpeedChart(out, input.s, speeds, stock.name, labels);
 
   // The diagnostics of the texts, each leading to its line.
   std::map<std::string, std::map<int, std::vector<Said>>> said;

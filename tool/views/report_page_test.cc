@@ -44,8 +44,10 @@ TEST(ReportPageTest,
 TEST(ReportPageTest, TheGraphTimetableMarksWhatCannotBeKept) {
   std::string tight = EmbeddedTrain();
   tight.replace(tight.find("6, 5,15, MORLANZONE"), 19, "5,57, 0, MORLANZONE");
+  // The embedded timetable's last stretch is short for the train's run;
+  // the tight one's first is short even at the speeds allowed.
   for (const auto& [train, not_kept] :
-       {std::pair{EmbeddedTrain(), 0u}, std::pair{tight, 1u}}) {
+       {std::pair{EmbeddedTrain(), 1u}, std::pair{tight, 2u}}) {
     const std::string page =
         ReportPage(FromTexts(EmbeddedRoute(), train), "R_linea.txt", "R_7-.txt",
                    Language::kEnglish);
@@ -53,10 +55,18 @@ TEST(ReportPageTest, TheGraphTimetableMarksWhatCannotBeKept) {
     ASSERT_NE(chart, std::string::npos);
     const std::string svg =
         page.substr(chart, page.find("</svg>", chart) - chart);
-    // Ten stretches, and the key's two.
+    // Ten stretches, and the key's two; the run's line for each, and the
+    // key's.
     EXPECT_EQ(Count(svg, "<line class=\"scheduled"), 10u + 2);
     EXPECT_EQ(Count(svg, "class=\"scheduled not-kept\" x1"), not_kept + 1);
     EXPECT_EQ(Count(svg, "cannot be kept</title>"), not_kept);
+    EXPECT_EQ(Count(svg, "<line class=\"run\""), 10u + 1);
+    // The speed along the line: the speed allowed and the run under it.
+    const size_t speed = page.find("<svg id=\"speed-chart\"");
+    ASSERT_NE(speed, std::string::npos);
+    EXPECT_NE(page.find("<polyline class=\"allowed\"", speed),
+              std::string::npos);
+    EXPECT_NE(page.find("<polyline class=\"run\"", speed), std::string::npos);
   }
 }
 
