@@ -113,6 +113,11 @@ ratio "\`decompile\` of the package" "\`compile\` of its texts" "≤ 2.0" \
   "$bin/scenario-tool" compile "$texts/R_linea.txt" "$texts/R_1-.txt" -o out
 peak "\`decompile\`, peak memory" "≤ 25 MiB" \
   "$bin/scenario-tool" decompile "$package" -o texts
+ratio "\`run\` of the texts" "\`compile\` of its texts" "≤ 2.0" \
+  "$bin/scenario-tool" run "$texts/R_linea.txt" "$texts/R_1-.txt" -- \
+  "$bin/scenario-tool" compile "$texts/R_linea.txt" "$texts/R_1-.txt" -o out
+peak "\`run\`, peak memory" "≤ 12 MiB" \
+  "$bin/scenario-tool" run "$texts/R_linea.txt" "$texts/R_1-.txt"
 ratio "\`scenario-writer\`, no display" "\`cp\` + \`sync\` of its six files" "≤ 1.1" \
   sh -c "cp '$bin/scenario-writer' . && DISPLAY= ./scenario-writer 2> /dev/null" -- \
   sh -c "cp '$bin/scenario-writer' . && cp ${six[*]} . && sync ${six_names[*]}"

@@ -461,9 +461,21 @@ void SpeedChart(std::ostringstream& out, const Scenario& s,
     out << Format("%.1f,%.1f ", x(at), y(allowed[c]));
   }
   out << Format("%.1f,%.1f", x(metres), y(allowed[n - 1])) << "\"/>\n";
+  // Within each pixel across, the first point, the slowest, the fastest
+  // and the last, in their order: the line looks the same as through every
+  // sample, in a few thousand points however long the route.
   out << "<polyline class=\"run\" points=\"";
-  for (const auto& [at, kmh] : run) {
-    out << Format("%.1f,%.1f ", x(at), y(kmh));
+  for (size_t i = 0; i < run.size();) {
+    const double pixel = std::floor(x(run[i].first));
+    size_t j = i, slowest = i, fastest = i;
+    for (; j < run.size() && std::floor(x(run[j].first)) == pixel; ++j) {
+      if (run[j].second < run[slowest].second) slowest = j;
+      if (run[j].second > run[fastest].second) fastest = j;
+    }
+    for (const size_t k : std::set<size_t>{i, slowest, fastest, j - 1}) {
+      out << Format("%.1f,%.1f ", x(run[k].first), y(run[k].second));
+    }
+    i = j;
   }
   out << "\"/>\n";
   const std::string run_words =
