@@ -1498,6 +1498,8 @@ constexpr struct {
      "from|to|distance (m)|scheduled|least|margin"},
     {ToolMessage::kRunStalls, "si ferma in salita a {} m",
      "stalls on a rise at {} m"},
+    {ToolMessage::kRunBarred, "fermato da una velocità 0 a {} m",
+     "stopped by a speed of 0 at {} m"},
     {ToolMessage::kRunTotal, "totale", "total"},
     {ToolMessage::kRunStock, "treno: {}, {}", "train: {}, {}"},
     {ToolMessage::kRunNoStretch,

@@ -124,6 +124,7 @@ enum class ToolMessage {
   // What `run` tells.
   kRunColumns,  // the table's heading
   kRunStalls,   // a stretch the train cannot run: where it stalls
+  kRunBarred,   // or where a speed of 0 stops it
   kRunTotal,
   kRunStock,  // which train ran, and how its mass was taken
   kRunNoStretch,

@@ -257,6 +257,7 @@ StretchRun RunBetween(const std::vector<TrackCell>& track, const Stock& stock,
       if (v + v_next <= 0 || (v_next <= 0 && i + 1 < steps)) {
         run.stalls = true;
         run.stalls_at = place(i + 1);
+        run.barred = envelope[i + 1 - a] <= 0;
         run.seconds = kNever;
         return run;
       }
@@ -349,6 +350,7 @@ std::vector<LeastTime> LeastTimes(const Scenario& s, const Timetable& timetable,
       stretch.metres = place(j) - place(j - 1);
       stretch.stalls = run.stalls;
       stretch.stalls_at = run.stalls_at;
+      stretch.barred = run.barred;
       stretch.seconds = run.stalls ? std::numeric_limits<double>::infinity()
                                    : time_at(j) - time_at(j - 1);
       least.push_back(stretch);

@@ -51,6 +51,7 @@ struct StretchRun {
   double metres = 0;
   bool stalls = false;
   double stalls_at = 0;  // progressive, where it does
+  bool barred = false;   // stopped there by a limit of 0, not by a rise
   // The seconds from the start at which the front passes each of the
   // marks asked for; infinite past a stall.
   std::vector<double> mark_seconds;
@@ -95,6 +96,7 @@ struct LeastTime {
   double metres = 0;
   bool stalls = false;
   double stalls_at = 0;  // progressive
+  bool barred = false;   // by a limit of 0
 };
 // With `speeds`, the speed of the runs too, (progressive, km/h) every 50 m
 // and at each stop.

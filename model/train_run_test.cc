@@ -81,6 +81,15 @@ TEST(TrainRunTest, AWeakTrainStallsOnARamp) {
   EXPECT_TRUE(std::isinf(run.seconds));
   EXPECT_GT(run.stalls_at, 2000);
   EXPECT_LT(run.stalls_at, 6000);
+  EXPECT_FALSE(run.barred);
+  // A speed of 0 stops any train, and is told apart from a rise.
+  track = Level(200, 100);
+  track[60].limit = 0;
+  const StretchRun barred =
+      RunBetween(track, Uniform(1, 0.5, 120), MassModel::kPoint, 0, 9000);
+  EXPECT_TRUE(barred.stalls);
+  EXPECT_TRUE(barred.barred);
+  EXPECT_NEAR(barred.stalls_at, 3000, 2);
 }
 
 // A low limit over one cell: as a point the train is back to speed once

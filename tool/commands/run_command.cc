@@ -52,7 +52,9 @@ void PrintTable(const std::vector<Row>& rows, const Stock& stock,
         std::to_string(std::lround(r.metres)),
         r.scheduled ? RunningTimeText(static_cast<double>(*r.scheduled)) : "-",
         runs ? RunningTimeText(r.least.seconds)
-             : ToolText(ToolMessage::kRunStalls, language,
+             : ToolText(r.least.barred ? ToolMessage::kRunBarred
+                                       : ToolMessage::kRunStalls,
+                        language,
                         {std::to_string(std::lround(r.least.stalls_at))}),
         r.scheduled && runs
             ? RunningTimeText(static_cast<double>(*r.scheduled) -
@@ -126,6 +128,7 @@ void PrintJson(const std::vector<Row>& rows, const Stock& stock,
             : nlohmann::ordered_json();
     s["stalls_at"] = r.least.stalls ? nlohmann::ordered_json(r.least.stalls_at)
                                     : nlohmann::ordered_json();
+    s["barred"] = r.least.barred;
     stretches.push_back(std::move(s));
   }
   doc["stretches"] = std::move(stretches);
