@@ -223,7 +223,9 @@ of type 25 or above, its own cell), of 50 m at the speed met there: the
 line speed, under a speed board's first speed from the board to the next
 board or change of line speed, and under a slow-down's speed along it.
 Where the timetable gives less (the next station's time less this one's),
-`check` warns with 217.
+`check` warns with 217. Where it gives enough for that but less than the
+train text's own train needs running from stop to stop with its
+acceleration and braking (see `scenario-tool run`), `check` warns with 228.
 )";
 
 }  // namespace
