@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/windows_1252.h"
 #include "model/rolling_stock.h"
 
 namespace scenario {
@@ -15,6 +16,29 @@ namespace {
 constexpr std::string_view kSchema =
     "https://railtoolkit.org/schema/rolling-stock.json";
 constexpr std::string_view kSchemaVersion = "2022.05";
+
+// A fault's words as a terminal may show them: what the file holds is
+// quoted in them, and a control character in it is echoed ("^[" for ESC),
+// a byte of no UTF-8 character is a "?".
+std::string Printable(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    const size_t length = Utf8SequenceLength(text, i);
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (length == 0) {
+      out += '?';
+      ++i;
+    } else if (length == 1 && (c < 0x20 || c == 0x7F)) {
+      out += '^';
+      out += static_cast<char>(c ^ 0x40);
+      ++i;
+    } else {
+      out.append(text.substr(i, length));
+      i += length;
+    }
+  }
+  return out;
+}
 
 // A fault at a node of the file, where its reader stops.
 struct Fault {
@@ -78,7 +102,7 @@ class StockReader {
       throw Fault{train.Mark(), Say(ToolMessage::kStockNoDriving, {name})};
     }
     Stock stock = StockOf(formation);
-    stock.name = name;
+    stock.name = Printable(name);
     return stock;
   }
 
@@ -210,7 +234,7 @@ std::string Located(const std::string& file, const YAML::Mark& at,
   const int line = at.line < 0 ? 1 : at.line + 1;
   const int column = at.column < 0 ? 1 : at.column + 1;
   return file + ":" + std::to_string(line) + ":" + std::to_string(column) +
-         ": " + ToolText(ToolMessage::kStockFault, language, {why});
+         ": " + ToolText(ToolMessage::kStockFault, language, {Printable(why)});
 }
 
 }  // namespace
