@@ -26,20 +26,6 @@ void AddSquare(Stock& stock, double weight, double f, double shift) {
   stock.resistance_c += k;
 }
 
-double EffortOf(const std::vector<std::pair<double, double>>& points,
-                double kmh) {
-  if (points.empty()) return 0;
-  if (kmh <= points.front().first) return points.front().second;
-  for (size_t k = 1; k < points.size(); ++k) {
-    const auto& [v1, f1] = points[k];
-    if (kmh <= v1) {
-      const auto& [v0, f0] = points[k - 1];
-      return v1 > v0 ? f0 + (f1 - f0) * (kmh - v0) / (v1 - v0) : f1;
-    }
-  }
-  return points.back().second;
-}
-
 }  // namespace
 
 bool Drives(VehicleKind kind) {
@@ -102,7 +88,7 @@ Stock StockOf(const std::vector<const Vehicle*>& formation) {
   for (double kmh : effort_speeds) {
     double sum = 0;
     for (const Vehicle* v : formation) {
-      if (Drives(v->kind)) sum += EffortOf(v->effort, kmh);
+      if (Drives(v->kind)) sum += EffortCurve(v->effort).At(kmh);
     }
     stock.effort.emplace_back(kmh, sum);
   }

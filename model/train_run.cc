@@ -14,32 +14,6 @@ constexpr double kGravity = 9.81;  // m/s^2
 constexpr double kKmhPerMs = 3.6;
 constexpr double kTrackCellMetres = 50;
 
-// The tractive effort at a speed, straight between the stock's points:
-// the segment last used is tried first, the speed changing little from
-// one step to the next.
-class EffortCurve {
- public:
-  explicit EffortCurve(const std::vector<std::pair<double, double>>& points)
-      : points_(points) {}
-
-  double At(double kmh) {
-    const auto& p = points_;
-    if (p.empty()) return 0;
-    if (kmh <= p.front().first) return p.front().second;
-    if (kmh > p.back().first) return p.back().second;
-    // The segment (p[k - 1], p[k]] holding the speed.
-    while (k_ > 1 && kmh <= p[k_ - 1].first) --k_;
-    while (k_ < p.size() && kmh > p[k_].first) ++k_;
-    const auto& [v0, f0] = p[k_ - 1];
-    const auto& [v1, f1] = p[k_];
-    return v1 > v0 ? f0 + (f1 - f0) * (kmh - v0) / (v1 - v0) : f1;
-  }
-
- private:
-  const std::vector<std::pair<double, double>>& points_;
-  size_t k_ = 1;
-};
-
 // The line under the train at each place of its front: the cells' values
 // as the mass model sees them.
 class TrackUnder {
@@ -105,6 +79,19 @@ class TrackUnder {
 };
 
 }  // namespace
+
+double EffortCurve::At(double kmh) {
+  const auto& p = points_;
+  if (p.empty()) return 0;
+  if (kmh <= p.front().first) return p.front().second;
+  if (kmh > p.back().first) return p.back().second;
+  // The segment (p[k - 1], p[k]] holding the speed.
+  while (k_ > 1 && kmh <= p[k_ - 1].first) --k_;
+  while (k_ < p.size() && kmh > p[k_].first) ++k_;
+  const auto& [v0, f0] = p[k_ - 1];
+  const auto& [v1, f1] = p[k_];
+  return v1 > v0 ? f0 + (f1 - f0) * (kmh - v0) / (v1 - v0) : f1;
+}
 
 double BrakingAt(const Stock& stock, double kmh) {
   double deceleration = 0;

@@ -30,6 +30,20 @@ struct Stock {
 };
 double BrakingAt(const Stock& stock, double kmh);
 
+// The tractive effort at a speed, straight between a stock's points: the
+// segment last used is tried first, the speed changing little from one
+// step to the next.
+class EffortCurve {
+ public:
+  explicit EffortCurve(const std::vector<std::pair<double, double>>& points)
+      : points_(points) {}
+  double At(double kmh);
+
+ private:
+  const std::vector<std::pair<double, double>>& points_;
+  size_t k_ = 1;
+};
+
 // What the train meets in one 50 m cell of the route.
 struct TrackCell {
   double limit = 0;     // km/h; 0 bars the cell
