@@ -140,15 +140,18 @@ void AddTimetableFaults(const Scenario& s, std::vector<Diagnostic>& all) {
     }
     d.code = kStockCannotKeepTime;
     d.detail += "\n" + stock.name;
-    // And the time that keeps it, for an editor to offer: the least time
-    // and the usual allowance after the departure before, and the usual
-    // dwell where the train stops here and goes on.
-    const bool waits = to.stops && stretch.to + 1 < timetable.stations.size();
-    const int64_t keeps = timetable.stations[stretch.from].time +
-                          static_cast<int64_t>(std::ceil(
-                              run->seconds * (1 + kDefaultAllowance))) +
-                          (waits ? kDefaultDwellSeconds : 0);
-    d.values = {stretch.scheduled, seconds(run->seconds), keeps};
+    d.values = {stretch.scheduled, seconds(run->seconds)};
+    // And, where the train gets there, the time that keeps it, for an
+    // editor to offer: the least time and the usual allowance after the
+    // departure before, and the usual dwell where the train stops here and
+    // goes on.
+    if (std::isfinite(run->seconds)) {
+      const bool waits = to.stops && stretch.to + 1 < timetable.stations.size();
+      d.values.push_back(timetable.stations[stretch.from].time +
+                         static_cast<int64_t>(std::ceil(
+                             run->seconds * (1 + kDefaultAllowance))) +
+                         (waits ? kDefaultDwellSeconds : 0));
+    }
     PlaceByLine(all, std::move(d));
   }
 }

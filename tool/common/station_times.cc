@@ -29,6 +29,8 @@ ClockFields ClockOf(int64_t seconds) {
 }
 
 std::string RunningTimeText(double seconds) {
+  // No train runs for a million hours: past that, or endless, no time.
+  if (!(std::abs(seconds) < 3.6e9)) return "-";
   const bool negative = seconds < 0;
   const auto tenths =
       static_cast<int64_t>(std::llround(std::abs(seconds) * 10));
