@@ -80,7 +80,8 @@ fi
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxft-dev
   fonts-dejavu-core
-  libcli11-dev nlohmann-json3-dev libyaml-cpp-dev)
+  libcli11-dev nlohmann-json3-dev libyaml-cpp-dev libosmium2-dev libprotozero-dev
+  zlib1g-dev libexpat1-dev libbz2-dev)
 # The window tests run on a virtual display; the manual page and the
 # completions are read by man and by each shell; the report page is
 # rendered by Chromium; Neovim and Emacs talk to the language server.

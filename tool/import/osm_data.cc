@@ -1,0 +1,139 @@
+#include "tool/import/osm_data.h"
+
+#include <osmium/handler.hpp>
+#include <osmium/io/any_input.hpp>
+#include <osmium/osm/node.hpp>
+#include <osmium/osm/relation.hpp>
+#include <osmium/osm/way.hpp>
+#include <osmium/visitor.hpp>
+#include <unordered_set>
+
+namespace scenario {
+namespace {
+
+OsmTags TagsOf(const osmium::TagList& list) {
+  OsmTags tags;
+  for (const osmium::Tag& tag : list) tags.emplace(tag.key(), tag.value());
+  return tags;
+}
+
+bool Is(const osmium::TagList& tags, const char* key,
+        std::initializer_list<const char*> values) {
+  const char* value = tags.get_value_by_key(key);
+  if (value == nullptr) return false;
+  for (const char* v : values) {
+    if (std::string_view(value) == v) return true;
+  }
+  return false;
+}
+
+// A node that says what stands on the line.
+bool IsFeature(const osmium::TagList& tags) {
+  return Is(tags, "railway",
+            {"station", "halt", "stop", "signal", "level_crossing",
+             "milestone"}) ||
+         (Is(tags, "public_transport", {"stop_position", "station"}) &&
+          (Is(tags, "train", {"yes"}) || Is(tags, "railway", {"stop"})));
+}
+
+// Runs `handler` over the objects of `entities` in the file, telling the
+// share read as it goes.
+template <typename Handler>
+void Pass(const std::string& path, osmium::osm_entity_bits::type entities,
+          Handler& handler, int pass,
+          const std::function<void(int, double)>& progress) {
+  osmium::io::Reader reader(path, entities);
+  const double size = static_cast<double>(reader.file_size());
+  while (osmium::memory::Buffer buffer = reader.read()) {
+    osmium::apply(buffer, handler);
+    if (progress && size > 0) {
+      progress(pass, static_cast<double>(reader.offset()) / size);
+    }
+  }
+  reader.close();
+  if (progress) progress(pass, 1);
+}
+
+}  // namespace
+
+bool IsRail(const OsmTags& tags) {
+  const auto railway = tags.find("railway");
+  return railway != tags.end() && railway->second == "rail";
+}
+
+bool ReadRailways(const std::string& path, RailwayData* data,
+                  std::string* fault,
+                  const std::function<void(int, double)>& progress) {
+  try {
+    // The routes, and the ways they name.
+    std::unordered_set<int64_t> named_ways;
+    struct Routes : osmium::handler::Handler {
+      RailwayData* data;
+      std::unordered_set<int64_t>* named;
+      void relation(const osmium::Relation& r) {
+        if (!Is(r.tags(), "type", {"route"}) ||
+            !Is(r.tags(), "route", {"train", "railway"})) {
+          return;
+        }
+        OsmRelation route{r.id(), TagsOf(r.tags()), {}};
+        for (const osmium::RelationMember& m : r.members()) {
+          const char type = m.type() == osmium::item_type::node  ? 'n'
+                            : m.type() == osmium::item_type::way ? 'w'
+                                                                 : 'r';
+          route.members.push_back({type, m.ref(), m.role()});
+          if (type == 'w') named->insert(m.ref());
+        }
+        data->routes.push_back(std::move(route));
+      }
+    } routes;
+    routes.data = data;
+    routes.named = &named_ways;
+    Pass(path, osmium::osm_entity_bits::relation, routes, 1, progress);
+
+    // The rails and the named ways, and the nodes they need.
+    std::unordered_set<int64_t> needed;
+    struct Ways : osmium::handler::Handler {
+      RailwayData* data;
+      const std::unordered_set<int64_t>* named;
+      std::unordered_set<int64_t>* needed;
+      void way(const osmium::Way& w) {
+        if (!Is(w.tags(), "railway", {"rail"}) && !named->count(w.id())) {
+          return;
+        }
+        OsmWay way{w.id(), TagsOf(w.tags()), {}};
+        for (const osmium::NodeRef& n : w.nodes()) {
+          way.nodes.push_back(n.ref());
+          needed->insert(n.ref());
+        }
+        data->ways.emplace(w.id(), std::move(way));
+      }
+    } ways;
+    ways.data = data;
+    ways.named = &named_ways;
+    ways.needed = &needed;
+    Pass(path, osmium::osm_entity_bits::way, ways, 2, progress);
+
+    // Their nodes' places, and what stands on the line.
+    struct Nodes : osmium::handler::Handler {
+      RailwayData* data;
+      const std::unordered_set<int64_t>* needed;
+      void node(const osmium::Node& n) {
+        if (!n.location().valid()) return;
+        const OsmLocation at{n.location().lon(), n.location().lat()};
+        if (needed->count(n.id())) data->locations.emplace(n.id(), at);
+        if (IsFeature(n.tags())) {
+          data->features.push_back({n.id(), at, TagsOf(n.tags())});
+        }
+      }
+    } nodes;
+    nodes.data = data;
+    nodes.needed = &needed;
+    Pass(path, osmium::osm_entity_bits::node, nodes, 3, progress);
+    return true;
+  } catch (const std::exception& e) {
+    *fault = e.what();
+    return false;
+  }
+}
+
+}  // namespace scenario

@@ -1,0 +1,71 @@
+#ifndef TOOL_IMPORT_OSM_DATA_H_
+#define TOOL_IMPORT_OSM_DATA_H_
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace scenario {
+
+// What an OpenStreetMap file holds of its railways, and no more: a country
+// file's memory grows with its railway data, not with the file.
+using OsmTags = std::map<std::string, std::string, std::less<>>;
+
+struct OsmMember {
+  char type;  // 'n', 'w' or 'r'
+  int64_t ref;
+  std::string role;
+};
+
+struct OsmRelation {
+  int64_t id = 0;
+  OsmTags tags;
+  std::vector<OsmMember> members;
+};
+
+struct OsmWay {
+  int64_t id = 0;
+  OsmTags tags;
+  std::vector<int64_t> nodes;
+};
+
+struct OsmLocation {
+  double lon = 0, lat = 0;  // degrees, WGS 84
+};
+
+// A node whose tags say what stands on the line: a station, halt or stop,
+// a stop position, a signal, a level crossing, a milestone.
+struct OsmFeature {
+  int64_t id = 0;
+  OsmLocation at;
+  OsmTags tags;
+};
+
+struct RailwayData {
+  // Route relations of trains and of railway lines.
+  std::vector<OsmRelation> routes;
+  // Rail ways, and every way a route relation names.
+  std::unordered_map<int64_t, OsmWay> ways;
+  // The locations of those ways' nodes alone.
+  std::unordered_map<int64_t, OsmLocation> locations;
+  std::vector<OsmFeature> features;
+};
+
+// Reads the railways of an .osm.pbf or .osm file in three passes, the
+// relations, the ways they and the rails need, then only the nodes those
+// ways name. `progress` is told the share of the file read, 0 to 1, in
+// each pass. False with `fault` (the reader's own words) where the file
+// cannot be read as OpenStreetMap data.
+bool ReadRailways(
+    const std::string& path, RailwayData* data, std::string* fault,
+    const std::function<void(int pass, double share)>& progress = {});
+
+// Whether a way is one the trains run on: `railway=rail`, of any service.
+bool IsRail(const OsmTags& tags);
+
+}  // namespace scenario
+
+#endif  // TOOL_IMPORT_OSM_DATA_H_
