@@ -1,0 +1,44 @@
+#ifndef TOOL_IMPORT_RAIL_PATH_H_
+#define TOOL_IMPORT_RAIL_PATH_H_
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "tool/import/osm_data.h"
+
+namespace scenario {
+
+// A line along the track, its places in order with their progressives
+// (metres from the first, along the ellipsoid), and where it breaks.
+struct RailPath {
+  std::vector<OsmLocation> points;
+  std::vector<double> progressive;
+  struct Gap {
+    double at = 0;         // progressive where the track breaks off
+    double length = 0;     // straight across to where it goes on
+    int64_t way = 0;       // the way missing, or the one not joining on
+    bool missing = false;  // not in the file at all
+  };
+  std::vector<Gap> gaps;
+  double length() const { return progressive.empty() ? 0 : progressive.back(); }
+};
+
+// The path of a route relation: its ways joined in their order, each
+// turned to go on from the one before (its platforms passed over), the
+// whole turned where the relation lists its ways against its stops. A
+// way the file lacks, or one that does not join on, is a gap, bridged
+// straight.
+RailPath PathOfRoute(const RailwayData& data, const OsmRelation& route);
+
+// Where a place falls along the path: the progressive of the nearest point
+// on it, and how far off it lies (metres), if the path has a segment.
+struct OnPath {
+  double progressive = 0;
+  double off = 0;
+};
+std::optional<OnPath> Project(const RailPath& path, const OsmLocation& at);
+
+}  // namespace scenario
+
+#endif  // TOOL_IMPORT_RAIL_PATH_H_
