@@ -1,7 +1,9 @@
 #include "tool/import/rail_path.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <map>
 #include <numbers>
 
 #include "tool/import/geodesy.h"
@@ -101,6 +103,7 @@ RailPath PathOfRoute(const RailwayData& data, const OsmRelation& route) {
   }
   // The places and their progressives; a gap's place is the index of the
   // node it begins after until here.
+  path.nodes = nodes;
   for (size_t i = 0; i < nodes.size(); ++i) {
     path.points.push_back(data.locations.at(nodes[i]));
     path.progressive.push_back(
@@ -123,6 +126,7 @@ RailPath PathOfRoute(const RailwayData& data, const OsmRelation& route) {
     }
   }
   if (stops.size() >= 2 && stops.front() > stops.back()) {
+    std::reverse(path.nodes.begin(), path.nodes.end());
     std::reverse(path.points.begin(), path.points.end());
     const double total = path.length();
     std::reverse(path.progressive.begin(), path.progressive.end());
@@ -131,7 +135,63 @@ RailPath PathOfRoute(const RailwayData& data, const OsmRelation& route) {
       if (!gap.missing) gap.at = total - gap.at - gap.length;
     }
   }
+  // Each segment's way, found by its two nodes in a row on a way of the
+  // route.
+  std::map<std::pair<int64_t, int64_t>, RailPath::Segment> along;
+  for (const OsmMember& m : route.members) {
+    const auto way = data.ways.find(m.ref);
+    if (m.type != 'w' || way == data.ways.end()) continue;
+    const std::vector<int64_t>& n = way->second.nodes;
+    for (size_t i = 1; i < n.size(); ++i) {
+      along.emplace(std::pair{n[i - 1], n[i]}, RailPath::Segment{m.ref, true});
+      along.emplace(std::pair{n[i], n[i - 1]}, RailPath::Segment{m.ref, false});
+    }
+  }
+  for (size_t i = 1; i < path.nodes.size(); ++i) {
+    const auto s = along.find({path.nodes[i - 1], path.nodes[i]});
+    path.segments.push_back(s == along.end() ? RailPath::Segment{0, true}
+                                             : s->second);
+  }
   return path;
+}
+
+std::optional<double> SpeedOf(std::string_view maxspeed) {
+  double value = 0;
+  size_t digits = 0;
+  while (digits < maxspeed.size() &&
+         std::isdigit(static_cast<unsigned char>(maxspeed[digits]))) {
+    value = value * 10 + (maxspeed[digits] - '0');
+    ++digits;
+  }
+  if (digits == 0 || digits > 4) return std::nullopt;
+  std::string_view unit = maxspeed.substr(digits);
+  while (!unit.empty() && unit.front() == ' ') unit.remove_prefix(1);
+  if (unit.empty() || unit == "km/h" || unit == "kmh") return value;
+  if (unit == "mph") return value * 1.609344;
+  return std::nullopt;
+}
+
+std::vector<SpeedChange> SpeedsAlong(const RailPath& path,
+                                     const RailwayData& data) {
+  std::vector<SpeedChange> changes;
+  for (size_t i = 0; i < path.segments.size(); ++i) {
+    const auto way = data.ways.find(path.segments[i].way);
+    if (way == data.ways.end()) continue;
+    const OsmTags& tags = way->second.tags;
+    std::optional<double> kmh;
+    const char* directed =
+        path.segments[i].forward ? "maxspeed:forward" : "maxspeed:backward";
+    for (const char* key : {directed, "maxspeed"}) {
+      if (const auto v = tags.find(key); v != tags.end() && !kmh) {
+        kmh = SpeedOf(v->second);
+      }
+    }
+    if (!kmh || *kmh <= 0) continue;
+    if (changes.empty() || changes.back().kmh != *kmh) {
+      changes.push_back({path.progressive[i], *kmh});
+    }
+  }
+  return changes;
 }
 
 std::optional<OnPath> Project(const RailPath& path, const OsmLocation& at) {

@@ -12,8 +12,16 @@ namespace scenario {
 // A line along the track, its places in order with their progressives
 // (metres from the first, along the ellipsoid), and where it breaks.
 struct RailPath {
+  std::vector<int64_t> nodes;
   std::vector<OsmLocation> points;
   std::vector<double> progressive;
+  // The way each segment, from point i to i + 1, runs along, and whether
+  // in the way's own direction; 0 across a gap.
+  struct Segment {
+    int64_t way = 0;
+    bool forward = true;
+  };
+  std::vector<Segment> segments;
   struct Gap {
     double at = 0;         // progressive where the track breaks off
     double length = 0;     // straight across to where it goes on
@@ -30,6 +38,20 @@ struct RailPath {
 // way the file lacks, or one that does not join on, is a gap, bridged
 // straight.
 RailPath PathOfRoute(const RailwayData& data, const OsmRelation& route);
+
+// The speed limits along a path from its ways' `maxspeed` (its
+// `:forward` or `:backward` for the way's direction as travelled), in
+// km/h, each from the progressive where it begins; "none" and values
+// that are no speed are passed over, mph taken as such.
+struct SpeedChange {
+  double at = 0;
+  double kmh = 0;
+};
+std::vector<SpeedChange> SpeedsAlong(const RailPath& path,
+                                     const RailwayData& data);
+
+// A `maxspeed` value in km/h; none for what is no number of a speed.
+std::optional<double> SpeedOf(std::string_view maxspeed);
 
 // Where a place falls along the path: the progressive of the nearest point
 // on it, and how far off it lies (metres), if the path has a segment.

@@ -98,3 +98,42 @@ TEST(RailPathTest, APathAcrossAGap) {
 
 }  // namespace
 }  // namespace scenario
+
+namespace scenario {
+namespace {
+
+TEST(RailPathTest, MaxspeedValues) {
+  const struct {
+    const char* text;
+    std::optional<double> kmh;
+  } cases[] = {
+      {"80", 80},          {"120 km/h", 120},       {"100kmh", 100},
+      {"50 mph", 80.4672}, {"none", std::nullopt},  {"signals", std::nullopt},
+      {"", std::nullopt},  {"80;60", std::nullopt}, {"99999", std::nullopt}};
+  for (const auto& c : cases) {
+    const std::optional<double> kmh = SpeedOf(c.text);
+    ASSERT_EQ(kmh.has_value(), c.kmh.has_value()) << c.text;
+    if (kmh) {
+      EXPECT_NEAR(*kmh, *c.kmh, 1e-9) << c.text;
+    }
+  }
+}
+
+// The speeds of a real line from its ways, the same both ways along it.
+TEST(RailPathTest, SpeedsAlongALine) {
+  const RailPath there = PathOfRoute(Liechtenstein(), Route(3949668));
+  const RailPath back = PathOfRoute(Liechtenstein(), Route(3949667));
+  const std::vector<SpeedChange> a = SpeedsAlong(there, Liechtenstein());
+  const std::vector<SpeedChange> b = SpeedsAlong(back, Liechtenstein());
+  ASSERT_FALSE(a.empty());
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    EXPECT_GT(a[i].kmh, 0);
+    EXPECT_LE(a[i].kmh, 200);
+    EXPECT_EQ(a[i].kmh, b[b.size() - 1 - i].kmh);
+  }
+  EXPECT_EQ(there.segments.size() + 1, there.points.size());
+}
+
+}  // namespace
+}  // namespace scenario
