@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <unordered_map>
 
 #include "tool/import/geodesy.h"
 
@@ -192,6 +193,47 @@ std::vector<SpeedChange> SpeedsAlong(const RailPath& path,
     }
   }
   return changes;
+}
+
+std::vector<StationOnPath> StationsAlong(const RailPath& path,
+                                         const RailwayData& data,
+                                         double reach) {
+  std::unordered_map<int64_t, size_t> on_track;  // node: its point
+  for (size_t i = 0; i < path.nodes.size(); ++i) on_track[path.nodes[i]] = i;
+  // By name, the best placing: a stop on the track first, then the nearest.
+  std::map<std::string, StationOnPath> best;
+  for (const OsmFeature& f : data.features) {
+    const auto name = f.tags.find("name");
+    if (name == f.tags.end() || name->second.empty()) continue;
+    const auto is = [&](const char* key, const char* value) {
+      const auto v = f.tags.find(key);
+      return v != f.tags.end() && v->second == value;
+    };
+    const bool stop =
+        is("railway", "stop") || is("public_transport", "stop_position");
+    if (!stop && !is("railway", "station") && !is("railway", "halt")) {
+      continue;
+    }
+    StationOnPath candidate{name->second, 0, 0, f.id};
+    const auto point = on_track.find(f.id);
+    if (stop && point != on_track.end()) {
+      candidate.progressive = path.progressive[point->second];
+    } else {
+      const std::optional<OnPath> at = Project(path, f.at);
+      if (!at || at->off > reach) continue;
+      candidate.progressive = at->progressive;
+      candidate.off = at->off;
+    }
+    const auto [it, added] = best.emplace(candidate.name, candidate);
+    if (!added && candidate.off < it->second.off) it->second = candidate;
+  }
+  std::vector<StationOnPath> stations;
+  for (auto& [name, station] : best) stations.push_back(std::move(station));
+  std::sort(stations.begin(), stations.end(),
+            [](const StationOnPath& a, const StationOnPath& b) {
+              return a.progressive < b.progressive;
+            });
+  return stations;
 }
 
 std::optional<OnPath> Project(const RailPath& path, const OsmLocation& at) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "tool/import/osm_data.h"
@@ -52,6 +53,21 @@ std::vector<SpeedChange> SpeedsAlong(const RailPath& path,
 
 // A `maxspeed` value in km/h; none for what is no number of a speed.
 std::optional<double> SpeedOf(std::string_view maxspeed);
+
+// The stations along a path, in its order, each named once: from its stop
+// positions where one stands on the path's own track, else from the
+// nearest of its station, halt, stop or stop-position nodes within `reach`
+// metres of the track (a station's stop on the other track of a double
+// line is still the station).
+struct StationOnPath {
+  std::string name;
+  double progressive = 0;
+  double off = 0;  // metres from the track of the node it was placed by
+  int64_t node = 0;
+};
+std::vector<StationOnPath> StationsAlong(const RailPath& path,
+                                         const RailwayData& data,
+                                         double reach = 300);
 
 // Where a place falls along the path: the progressive of the nearest point
 // on it, and how far off it lies (metres), if the path has a segment.

@@ -27,22 +27,11 @@ const OsmRelation& Route(int64_t id) {
                        [&](const OsmRelation& r) { return r.id == id; });
 }
 
-// The stations along a path, in its order.
-std::vector<std::string> StationsAlong(const RailPath& path) {
-  std::vector<std::pair<double, std::string>> on;
-  for (const OsmFeature& f : Liechtenstein().features) {
-    const auto railway = f.tags.find("railway");
-    if (railway == f.tags.end() ||
-        (railway->second != "station" && railway->second != "halt")) {
-      continue;
-    }
-    const auto at = Project(path, f.at);
-    if (at && at->off < 100)
-      on.emplace_back(at->progressive, f.tags.at("name"));
-  }
-  std::sort(on.begin(), on.end());
+std::vector<std::string> NamesAlong(const RailPath& path) {
   std::vector<std::string> names;
-  for (const auto& [p, name] : on) names.push_back(name);
+  for (const StationOnPath& s : StationsAlong(path, Liechtenstein())) {
+    names.push_back(s.name);
+  }
   return names;
 }
 
@@ -50,18 +39,20 @@ std::vector<std::string> StationsAlong(const RailPath& path) {
 // stops): the same stations in opposite order, over the same length; the
 // ways cut at the borders told as missing.
 TEST(RailPathTest, BothDirectionsOfALineGiveItsStationsInTurn) {
-  const RailPath to_feldkirch = PathOfRoute(Liechtenstein(), Route(3949668));
-  const RailPath to_buchs = PathOfRoute(Liechtenstein(), Route(3949667));
-  const std::vector<std::string> one = StationsAlong(to_feldkirch);
-  std::vector<std::string> other = StationsAlong(to_buchs);
-  ASSERT_GE(one.size(), 4u);
+  const RailPath from_feldkirch = PathOfRoute(Liechtenstein(), Route(3949668));
+  const RailPath from_buchs = PathOfRoute(Liechtenstein(), Route(3949667));
+  const std::vector<std::string> one = NamesAlong(from_feldkirch);
+  std::vector<std::string> other = NamesAlong(from_buchs);
+  // Each station once, placed on the track where its stop is.
+  EXPECT_EQ(one, (std::vector<std::string>{"Schaanwald", "Nendeln",
+                                           "Forst Hilti", "Schaan-Vaduz"}));
   std::reverse(other.begin(), other.end());
   EXPECT_EQ(one, other);
-  EXPECT_NEAR(to_feldkirch.length(), to_buchs.length(), 1);
-  EXPECT_GT(to_feldkirch.length(), 8000);
-  EXPECT_LT(to_feldkirch.length(), 14000);
+  EXPECT_NEAR(from_feldkirch.length(), from_buchs.length(), 1);
+  EXPECT_GT(from_feldkirch.length(), 8000);
+  EXPECT_LT(from_feldkirch.length(), 14000);
   const auto missing =
-      std::count_if(to_buchs.gaps.begin(), to_buchs.gaps.end(),
+      std::count_if(from_buchs.gaps.begin(), from_buchs.gaps.end(),
                     [](const RailPath::Gap& g) { return g.missing; });
   EXPECT_GT(missing, 0);
 }
