@@ -236,6 +236,45 @@ std::vector<StationOnPath> StationsAlong(const RailPath& path,
   return stations;
 }
 
+std::vector<TrackObject> ObjectsAlong(const RailPath& path,
+                                      const RailwayData& data) {
+  std::unordered_map<int64_t, size_t> on_track;
+  for (size_t i = 0; i < path.nodes.size(); ++i) on_track[path.nodes[i]] = i;
+  std::vector<TrackObject> objects;
+  for (const OsmFeature& f : data.features) {
+    const auto point = on_track.find(f.id);
+    const auto railway = f.tags.find("railway");
+    if (point == on_track.end() || railway == f.tags.end()) continue;
+    const std::string& kind = railway->second;
+    if (kind != "signal" && kind != "level_crossing" && kind != "milestone") {
+      continue;
+    }
+    if (kind == "signal") {
+      const auto facing = f.tags.find("railway:signal:direction");
+      // The way's direction as travelled where the signal stands: the
+      // segment the train arrives along (at the first node, the one it
+      // leaves along).
+      const size_t i = point->second;
+      const RailPath::Segment segment =
+          path.segments.empty()
+              ? RailPath::Segment{}
+              : path.segments[std::min(i > 0 ? i - 1 : 0,
+                                       path.segments.size() - 1)];
+      if (facing != f.tags.end() &&
+          ((facing->second == "forward" && !segment.forward) ||
+           (facing->second == "backward" && segment.forward))) {
+        continue;
+      }
+    }
+    objects.push_back({path.progressive[point->second], &f});
+  }
+  std::sort(objects.begin(), objects.end(),
+            [](const TrackObject& a, const TrackObject& b) {
+              return a.progressive < b.progressive;
+            });
+  return objects;
+}
+
 std::optional<OnPath> Project(const RailPath& path, const OsmLocation& at) {
   if (path.points.size() < 2) return std::nullopt;
   std::optional<OnPath> best;

@@ -69,6 +69,17 @@ std::vector<StationOnPath> StationsAlong(const RailPath& path,
                                          const RailwayData& data,
                                          double reach = 300);
 
+// What stands on the path's own track: its signals that face the
+// direction travelled (`railway:signal:direction` forward or backward of
+// the way as travelled; one without it faces both), its level crossings
+// and its milestones, each at its progressive, in order.
+struct TrackObject {
+  double progressive = 0;
+  const OsmFeature* feature = nullptr;
+};
+std::vector<TrackObject> ObjectsAlong(const RailPath& path,
+                                      const RailwayData& data);
+
 // Where a place falls along the path: the progressive of the nearest point
 // on it, and how far off it lies (metres), if the path has a segment.
 struct OnPath {

@@ -128,3 +128,46 @@ TEST(RailPathTest, SpeedsAlongALine) {
 
 }  // namespace
 }  // namespace scenario
+
+namespace scenario {
+namespace {
+
+// A signal facing each way on a drawn track of three ways: only the one
+// facing the direction travelled stands along the path; a level crossing
+// and a milestone stand whatever the direction.
+TEST(RailPathTest, ObjectsFacingTheDirectionTravelled) {
+  RailwayData data;
+  for (int64_t n = 1; n <= 5; ++n) {
+    data.locations[n] = {9 + 0.001 * static_cast<double>(n), 47};
+  }
+  data.ways[10] = {10, {{"railway", "rail"}}, {1, 2, 3}};
+  data.ways[11] = {11, {{"railway", "rail"}}, {5, 4, 3}};  // drawn backwards
+  data.features = {
+      {2,
+       data.locations[2],
+       {{"railway", "signal"}, {"railway:signal:direction", "forward"}}},
+      {3,
+       data.locations[3],
+       {{"railway", "signal"}, {"railway:signal:direction", "backward"}}},
+      {4,
+       data.locations[4],
+       {{"railway", "signal"}, {"railway:signal:direction", "backward"}}},
+      {5, data.locations[5], {{"railway", "level_crossing"}}},
+  };
+  OsmRelation route{1,
+                    {{"type", "route"}, {"route", "train"}},
+                    {{'w', 10, ""}, {'w', 11, ""}}};
+  const RailPath path = PathOfRoute(data, route);
+  ASSERT_EQ(path.nodes, (std::vector<int64_t>{1, 2, 3, 4, 5}));
+  std::vector<int64_t> along;
+  for (const TrackObject& o : ObjectsAlong(path, data)) {
+    along.push_back(o.feature->id);
+  }
+  // Node 2 faces the way's own direction, travelled forward; node 4 faces
+  // way 11's backward, which is the direction travelled; node 3 stands on
+  // way 10's end, travelled forward, facing backward.
+  EXPECT_EQ(along, (std::vector<int64_t>{2, 4, 5}));
+}
+
+}  // namespace
+}  // namespace scenario
