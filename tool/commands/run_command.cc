@@ -18,7 +18,7 @@ namespace {
 
 // One stretch as `run` tells it.
 struct Row {
-  std::string from, to;  // UTF-8
+  std::string from, to;  // as the record bank holds them, Windows-1252
   Long from_progressive, to_progressive;
   double metres;
   std::optional<int64_t> scheduled;  // seconds
@@ -47,8 +47,8 @@ void PrintTable(const std::vector<Row>& rows, const Stock& stock,
   for (const Row& r : rows) {
     const bool runs = std::isfinite(r.least.seconds);
     std::vector<std::string> line = {
-        r.from,
-        r.to,
+        Shown(r.from),
+        Shown(r.to),
         std::to_string(std::lround(r.metres)),
         r.scheduled ? RunningTimeText(static_cast<double>(*r.scheduled)) : "-",
         runs ? RunningTimeText(r.least.seconds)
@@ -111,8 +111,8 @@ void PrintJson(const std::vector<Row>& rows, const Stock& stock,
   nlohmann::ordered_json stretches = nlohmann::ordered_json::array();
   for (const Row& r : rows) {
     nlohmann::ordered_json s;
-    s["from"] = r.from;
-    s["to"] = r.to;
+    s["from"] = FromWindows1252(r.from);
+    s["to"] = FromWindows1252(r.to);
     s["from_progressive"] = r.from_progressive;
     s["to_progressive"] = r.to_progressive;
     s["distance"] = r.metres;
@@ -216,13 +216,8 @@ int RunCommand(const RunOptions& options, FileSystem& files, std::ostream& out,
   for (const LeastTime& l : least) {
     const Timetable::Station& from = timetable.stations[l.from];
     const Timetable::Station& to = timetable.stations[l.to];
-    Row row{FromWindows1252(from.name),
-            FromWindows1252(to.name),
-            from.progressive,
-            to.progressive,
-            l.metres,
-            std::nullopt,
-            l};
+    Row row{from.name,    to.name, from.progressive, to.progressive, l.metres,
+            std::nullopt, l};
     for (const Timetable::Stretch& t : timetable.stretches) {
       if (t.from == l.from && t.to == l.to) row.scheduled = t.scheduled;
     }
