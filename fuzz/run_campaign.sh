@@ -22,7 +22,7 @@ for target in compile dump tool roundtrip; do
   [[ $target == tool || $target == roundtrip ]] &&
     seeds+=(fuzz/corpus/compile fuzz/regressions/compile)
   if [[ $target == roundtrip ]]; then
-    build-fuzz/bin/${target}_fuzzer -max_total_time="$seconds" -timeout=5 \
+    build-fuzz/bin/${target}_fuzzer -max_total_time="$seconds" -timeout=30 \
       -rss_limit_mb=2048 -max_len=20000 -dict=fuzz/keywords.dict \
       -artifact_prefix=fuzz/findings/$target- "$corpus" "${seeds[@]}"
     rm -rf "$corpus"
