@@ -42,6 +42,13 @@ Flat FlatOf(const OsmLocation& origin, const OsmLocation& at) {
           (at.lat - origin.lat) * kMetresPerDegree};
 }
 
+// Each node of the path's own track, with its point.
+std::unordered_map<int64_t, size_t> PointsOf(const RailPath& path) {
+  std::unordered_map<int64_t, size_t> points;
+  for (size_t i = 0; i < path.nodes.size(); ++i) points[path.nodes[i]] = i;
+  return points;
+}
+
 }  // namespace
 
 RailPath PathOfRoute(const RailwayData& data, const OsmRelation& route) {
@@ -198,8 +205,7 @@ std::vector<SpeedChange> SpeedsAlong(const RailPath& path,
 std::vector<StationOnPath> StationsAlong(const RailPath& path,
                                          const RailwayData& data,
                                          double reach) {
-  std::unordered_map<int64_t, size_t> on_track;  // node: its point
-  for (size_t i = 0; i < path.nodes.size(); ++i) on_track[path.nodes[i]] = i;
+  const std::unordered_map<int64_t, size_t> on_track = PointsOf(path);
   // By name, the best placing: a stop on the track first, then the nearest.
   std::map<std::string, StationOnPath> best;
   for (const OsmFeature& f : data.features) {
@@ -238,8 +244,7 @@ std::vector<StationOnPath> StationsAlong(const RailPath& path,
 
 std::vector<TrackObject> ObjectsAlong(const RailPath& path,
                                       const RailwayData& data) {
-  std::unordered_map<int64_t, size_t> on_track;
-  for (size_t i = 0; i < path.nodes.size(); ++i) on_track[path.nodes[i]] = i;
+  const std::unordered_map<int64_t, size_t> on_track = PointsOf(path);
   std::vector<TrackObject> objects;
   for (const OsmFeature& f : data.features) {
     const auto point = on_track.find(f.id);
