@@ -86,19 +86,12 @@ void AddTimetableFaults(const Scenario& s, std::vector<Diagnostic>& all) {
   for (const Timetable::Stretch& stretch : timetable.stretches) {
     wanted[stretch.to] = stretch.kept();
   }
-  const auto scheduled_for =
-      [&](const LeastTime& l) -> const Timetable::Stretch* {
-    for (const Timetable::Stretch& t : timetable.stretches) {
-      if (t.from == l.from && t.to == l.to) return &t;
-    }
-    return nullptr;
-  };
   constexpr double kCoarseStep = 10, kMarginSeconds = 5, kMarginShare = 0.01;
   std::vector<bool> close(timetable.stations.size(), false);
   bool any_close = false;
   for (const LeastTime& l : LeastTimes(s, timetable, stock, MassModel::kStrip,
                                        kCoarseStep, wanted)) {
-    const Timetable::Stretch* t = scheduled_for(l);
+    const Timetable::Stretch* t = timetable.StretchTo(l.to);
     if (t == nullptr || !wanted[l.to]) continue;
     const double margin =
         kMarginSeconds + kMarginShare * static_cast<double>(t->scheduled);
@@ -130,11 +123,8 @@ void AddTimetableFaults(const Scenario& s, std::vector<Diagnostic>& all) {
       PlaceByLine(all, std::move(d));
       continue;
     }
-    const auto run =
-        std::find_if(least.begin(), least.end(), [&](const LeastTime& l) {
-          return l.from == stretch.from && l.to == stretch.to;
-        });
-    if (run == least.end() || !close[stretch.to] ||
+    const LeastTime* run = LeastTo(least, stretch.to);
+    if (run == nullptr || !close[stretch.to] ||
         run->seconds <= static_cast<double>(stretch.scheduled)) {
       continue;
     }

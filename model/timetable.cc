@@ -83,6 +83,13 @@ int64_t KilometrePosts::PostBefore(Long progressive) const {
   return Falling(progressive) && !exact ? down + 1 : down;
 }
 
+const Timetable::Stretch* Timetable::StretchTo(size_t to) const {
+  for (const Stretch& stretch : stretches) {
+    if (stretch.to == to) return &stretch;
+  }
+  return nullptr;
+}
+
 Timetable TimetableOf(const Scenario& s) {
   Timetable timetable;
   const Voce& extra = s.voci[kExtraSlot];

@@ -66,6 +66,9 @@ struct Timetable {
   std::vector<Station> stations;
   // Between each two stations in a row whose times follow each other.
   std::vector<Stretch> stretches;
+  // The stretch that ends at station `to`; none where their times do not
+  // follow.
+  const Stretch* StretchTo(size_t to) const;
 };
 Timetable TimetableOf(const Scenario& s);
 

@@ -347,6 +347,13 @@ std::vector<LeastTime> LeastTimes(const Scenario& s, const Timetable& timetable,
   return least;
 }
 
+const LeastTime* LeastTo(const std::vector<LeastTime>& least, size_t to) {
+  for (const LeastTime& l : least) {
+    if (l.to == to) return &l;
+  }
+  return nullptr;
+}
+
 std::vector<int64_t> TimesFromRuns(const Timetable& timetable,
                                    const std::vector<LeastTime>& least,
                                    int64_t start, int64_t dwell,
@@ -355,10 +362,8 @@ std::vector<int64_t> TimesFromRuns(const Timetable& timetable,
   if (stations.empty()) return {};
   std::vector<int64_t> times(stations.size(), start);
   for (size_t j = 1; j < stations.size(); ++j) {
-    const auto run =
-        std::find_if(least.begin(), least.end(),
-                     [&](const LeastTime& l) { return l.to == j; });
-    if (run == least.end() || !std::isfinite(run->seconds)) return {};
+    const LeastTime* run = LeastTo(least, j);
+    if (run == nullptr || !std::isfinite(run->seconds)) return {};
     const bool waits = stations[j].stops && j + 1 < stations.size();
     times[j] = times[j - 1] +
                static_cast<int64_t>(std::ceil(run->seconds * (1 + allowance))) +

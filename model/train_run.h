@@ -121,6 +121,10 @@ std::vector<LeastTime> LeastTimes(const Scenario& s, const Timetable& timetable,
                                   const std::vector<bool>& wanted = {},
                                   SpeedTrace* speeds = nullptr);
 
+// The least time of the stretch that ends at station `to`; none where no
+// run was asked for it.
+const LeastTime* LeastTo(const std::vector<LeastTime>& least, size_t to);
+
 // A timetable made from the runs: each stretch its least time and
 // `allowance` (a share of it) more, rounded up to the second, and `dwell`
 // seconds at each stop but the last; `start` the departure from the first

@@ -44,6 +44,7 @@ void PrintTable(const std::vector<Row>& rows, const Stock& stock,
   }
   cells.push_back(heading);
   double scheduled_total = 0, least_total = 0, metres_total = 0;
+  bool any_scheduled = false;
   for (const Row& r : rows) {
     const bool runs = std::isfinite(r.least.seconds);
     std::vector<std::string> line = {
@@ -62,15 +63,16 @@ void PrintTable(const std::vector<Row>& rows, const Stock& stock,
             : "-"};
     cells.push_back(std::move(line));
     scheduled_total += r.scheduled ? static_cast<double>(*r.scheduled) : 0;
+    any_scheduled = any_scheduled || r.scheduled.has_value();
     least_total += r.least.seconds;
     metres_total += r.metres;
   }
   cells.push_back(
       {ToolText(ToolMessage::kRunTotal, language), "",
        std::to_string(std::lround(metres_total)),
-       RunningTimeText(scheduled_total),
+       any_scheduled ? RunningTimeText(scheduled_total) : "-",
        std::isfinite(least_total) ? RunningTimeText(least_total) : "-",
-       std::isfinite(least_total)
+       any_scheduled && std::isfinite(least_total)
            ? RunningTimeText(scheduled_total - least_total)
            : "-"});
   // Names to the left, numbers to the right, in columns as wide as their
@@ -218,8 +220,8 @@ int RunCommand(const RunOptions& options, FileSystem& files, std::ostream& out,
     const Timetable::Station& to = timetable.stations[l.to];
     Row row{from.name,    to.name, from.progressive, to.progressive, l.metres,
             std::nullopt, l};
-    for (const Timetable::Stretch& t : timetable.stretches) {
-      if (t.from == l.from && t.to == l.to) row.scheduled = t.scheduled;
+    if (const Timetable::Stretch* t = timetable.StretchTo(l.to)) {
+      row.scheduled = t->scheduled;
     }
     rows.push_back(std::move(row));
   }

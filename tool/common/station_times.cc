@@ -11,17 +11,6 @@
 
 namespace scenario {
 
-TimeItems StationTimeItems() {
-  const SourceLine& line = LineOf(LineKind::kStation);
-  const auto item = [&](Long LineValues::*member) {
-    return static_cast<size_t>(FieldOf(LineKind::kStation, member) -
-                               line.fields.data()) +
-           1;
-  };
-  return {item(&LineValues::hours), item(&LineValues::minutes),
-          item(&LineValues::seconds)};
-}
-
 ClockFields ClockOf(int64_t seconds) {
   constexpr int64_t kDay = 24 * 3600;
   const int64_t in_day = ((seconds % kDay) + kDay) % kDay;
@@ -42,30 +31,50 @@ std::string RunningTimeText(double seconds) {
   return text;
 }
 
+std::optional<LineEdit> StationTimeEdit(std::string_view line,
+                                        int64_t seconds) {
+  // Where a station line keeps its time: the items of its hours, minutes
+  // and seconds, counted from the key item.
+  const SourceLine& kind = LineOf(LineKind::kStation);
+  const auto item = [&](Long LineValues::*member) {
+    return static_cast<size_t>(FieldOf(LineKind::kStation, member) -
+                               kind.fields.data()) +
+           1;
+  };
+  const size_t hours = item(&LineValues::hours);
+  const size_t minutes = item(&LineValues::minutes);
+  const size_t secs = item(&LineValues::seconds);
+  const std::vector<LineItem> items = Items(line);
+  if (items.size() <= secs) return std::nullopt;
+  const auto between = [&](size_t a, size_t b) {
+    return std::string(
+        line.substr(static_cast<size_t>(items[a].end),
+                    static_cast<size_t>(items[b].start - items[a].end)));
+  };
+  const ClockFields clock = ClockOf(seconds);
+  return LineEdit{items[hours].start, items[secs].end,
+                  std::to_string(clock.hours) + between(hours, minutes) +
+                      std::to_string(clock.minutes) + between(minutes, secs) +
+                      std::to_string(clock.seconds)};
+}
+
 bool SetStationTimes(std::string_view text, const std::vector<int>& lines,
                      const std::vector<int64_t>& times, std::string* out) {
   const LineIndex index(text);
-  const TimeItems at = StationTimeItems();
-  // Each edit as (offset in the text, length, new text), applied from the
-  // end so that the offsets before stay good.
-  std::map<size_t, std::pair<size_t, std::string>> edits;
+  // Each edit by its offset in the text, applied from the end so that the
+  // offsets before stay good.
+  std::map<size_t, LineEdit> edits;
   for (size_t k = 0; k < lines.size() && k < times.size(); ++k) {
     const std::string_view line = index.Line(lines[k]);
-    const std::vector<LineItem> items = Items(line);
-    if (items.size() <= at.seconds) return false;
-    const ClockFields clock = ClockOf(times[k]);
-    const size_t base = static_cast<size_t>(line.data() - text.data());
-    for (const auto& [item, value] : {std::pair{at.hours, clock.hours},
-                                      std::pair{at.minutes, clock.minutes},
-                                      std::pair{at.seconds, clock.seconds}}) {
-      const LineItem& i = items[item];
-      edits[base + static_cast<size_t>(i.start)] = {
-          static_cast<size_t>(i.end - i.start), std::to_string(value)};
-    }
+    std::optional<LineEdit> edit = StationTimeEdit(line, times[k]);
+    if (!edit) return false;
+    edits[static_cast<size_t>(line.data() - text.data())] = std::move(*edit);
   }
   std::string result(text);
   for (auto e = edits.rbegin(); e != edits.rend(); ++e) {
-    result.replace(e->first, e->second.first, e->second.second);
+    const LineEdit& edit = e->second;
+    result.replace(e->first + static_cast<size_t>(edit.start),
+                   static_cast<size_t>(edit.end - edit.start), edit.text);
   }
   *out = std::move(result);
   return true;

@@ -2,18 +2,12 @@
 #define TOOL_COMMON_STATION_TIMES_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace scenario {
-
-// Where a station line keeps its time: the items of its hours, minutes and
-// seconds, counted from the key item.
-struct TimeItems {
-  size_t hours, minutes, seconds;
-};
-TimeItems StationTimeItems();
 
 // A clock time of the day as a station line writes it, "7, 18, 0": the
 // seconds since midnight taken within the day.
@@ -25,6 +19,15 @@ ClockFields ClockOf(int64_t seconds);
 // A running time as minutes and seconds to the tenth, "6:09.4",
 // "-0:12.0".
 std::string RunningTimeText(double seconds);
+
+// The edit that sets a station line's time: the columns from its hours
+// item to its seconds item, and the three numbers that take their place,
+// the separators between them kept; none where the line lacks them.
+struct LineEdit {
+  int start = 0, end = 0;
+  std::string text;
+};
+std::optional<LineEdit> StationTimeEdit(std::string_view line, int64_t seconds);
 
 // The text with the time of station line `lines[k]` (numbered from 1) set
 // to `times[k]`, each of its three items replaced in place and nothing

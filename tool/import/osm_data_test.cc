@@ -37,13 +37,14 @@ TEST(OsmDataTest, TheRailwaysOfAnExtractInEitherFormat) {
     EXPECT_EQ(route->tags.at("route"), "train");
     EXPECT_EQ(route->members.size(), 75u);
     size_t rails = 0;
+    size_t placed = 0, named = 0;
     for (const auto& [id, way] : data->ways) {
       rails += IsRail(way.tags);
-      for (int64_t node : way.nodes) {
-        // A way cut at the border keeps only the nodes inside.
-        (void)data->locations.count(node);
-      }
+      named += way.nodes.size();
+      for (int64_t node : way.nodes) placed += data->locations.count(node);
     }
+    // A way cut at the border keeps nodes of no place; most have one.
+    EXPECT_GT(placed, named / 2);
     EXPECT_GE(rails, 31u);
     std::vector<std::string> stations;
     for (const OsmFeature& f : data->features) {

@@ -55,13 +55,17 @@ RailPath PathOfRoute(const RailwayData& data, const OsmRelation& route) {
   RailPath path;
   std::vector<int64_t> nodes;  // as joined; the places follow
   bool alone = false;          // one way joined so far
+  // Each gap's place as the nodes joined before it, to be made metres.
+  std::vector<size_t> joined_before;
+  const auto gap = [&](int64_t way, bool missing) {
+    path.gaps.push_back({0, 0, way, missing});
+    joined_before.push_back(nodes.size());
+  };
   for (const OsmMember& m : route.members) {
     if (m.type != 'w' || IsPlatformRole(m.role) || IsStopRole(m.role)) continue;
     const auto way = data.ways.find(m.ref);
     if (way == data.ways.end() || !IsRail(way->second.tags)) {
-      if (way == data.ways.end()) {
-        path.gaps.push_back({0, 0, m.ref, true});
-      }
+      if (way == data.ways.end()) gap(m.ref, true);
       continue;
     }
     std::vector<int64_t> run;
@@ -69,7 +73,7 @@ RailPath PathOfRoute(const RailwayData& data, const OsmRelation& route) {
       if (data.locations.count(n)) run.push_back(n);
     }
     if (run.empty()) {
-      path.gaps.push_back({0, 0, m.ref, true});
+      gap(m.ref, true);
       continue;
     }
     if (nodes.empty()) {
@@ -106,7 +110,7 @@ RailPath PathOfRoute(const RailwayData& data, const OsmRelation& route) {
         EllipsoidalDistance(end, place(run.front()))) {
       std::reverse(run.begin(), run.end());
     }
-    path.gaps.push_back({static_cast<double>(nodes.size()), 0, m.ref, false});
+    gap(m.ref, false);
     nodes.insert(nodes.end(), run.begin(), run.end());
   }
   // The places and their progressives; a gap's place is the index of the
@@ -119,11 +123,14 @@ RailPath PathOfRoute(const RailwayData& data, const OsmRelation& route) {
                : path.progressive.back() +
                      EllipsoidalDistance(path.points[i - 1], path.points[i]));
   }
-  for (RailPath::Gap& gap : path.gaps) {
-    if (gap.missing || path.points.empty()) continue;
-    const auto i = static_cast<size_t>(gap.at);
-    gap.at = path.progressive[i - 1];
-    gap.length = path.progressive[i] - path.progressive[i - 1];
+  // A way not joined on is bridged from the last node before it to its
+  // first; a missing one stands where the path had come to.
+  for (size_t k = 0; k < path.gaps.size() && !path.points.empty(); ++k) {
+    const size_t i = std::clamp<size_t>(joined_before[k], 1, nodes.size());
+    path.gaps[k].at = path.progressive[i - 1];
+    if (!path.gaps[k].missing && i < nodes.size()) {
+      path.gaps[k].length = path.progressive[i] - path.progressive[i - 1];
+    }
   }
   // Turned where the stops run the other way along it.
   std::vector<double> stops;
@@ -139,9 +146,7 @@ RailPath PathOfRoute(const RailwayData& data, const OsmRelation& route) {
     const double total = path.length();
     std::reverse(path.progressive.begin(), path.progressive.end());
     for (double& p : path.progressive) p = total - p;
-    for (RailPath::Gap& gap : path.gaps) {
-      if (!gap.missing) gap.at = total - gap.at - gap.length;
-    }
+    for (RailPath::Gap& g : path.gaps) g.at = total - g.at - g.length;
   }
   // Each segment's way, found by its two nodes in a row on a way of the
   // route.

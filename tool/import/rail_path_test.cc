@@ -84,6 +84,8 @@ TEST(RailPathTest, APathAcrossAGap) {
       [](const RailPath::Gap& g) { return !g.missing && g.length > 0; });
   ASSERT_NE(bridged, cut.gaps.end());
   EXPECT_GT(bridged->at, 0);
+  // The missing way is told where the bridge over it begins.
+  EXPECT_NEAR(gap->at, bridged->at, 1);
   EXPECT_LT(cut.length(), whole.length() + 1);
 }
 

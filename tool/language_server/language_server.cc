@@ -13,6 +13,7 @@
 #include "base/windows_1252.h"
 #include "compiler/author_compile.h"
 #include "compiler/source_lines.h"
+#include "messages/package_words.h"
 #include "model/curve_classes.h"
 #include "model/diagnostic_codes.h"
 #include "model/rolling_stock.h"
@@ -395,17 +396,17 @@ std::string LanguageServer::LeastTimeWords(const std::string& path, int line) {
     const Voce& train = s.voci[kTrainSlot];
     const Stock stock = DefaultStock(train.*general_record::kCoaches,
                                      train.*general_record::kBrakedMass);
-    for (const LeastTime& l :
-         LeastTimes(s, timetable, stock, MassModel::kStrip, 2, wanted)) {
-      if (l.to != j || !std::isfinite(l.seconds)) continue;
-      return ToolText(
-          ToolMessage::kHoverLeastTime, language_,
-          {FromWindows1252(timetable.stations[j - 1].name),
-           RunningTimeText(l.seconds), stock.name,
-           RunningTimeText(std::ceil(l.seconds * (1 + kDefaultAllowance))),
-           std::to_string(
-               static_cast<int>(std::lround(100 * kDefaultAllowance)))});
-    }
+    const std::vector<LeastTime> least =
+        LeastTimes(s, timetable, stock, MassModel::kStrip, 2, wanted);
+    const LeastTime* l = LeastTo(least, j);
+    if (l == nullptr || !std::isfinite(l->seconds)) return "";
+    return ToolText(
+        ToolMessage::kHoverLeastTime, language_,
+        {FromWindows1252(timetable.stations[j - 1].name),
+         RunningTimeText(l->seconds), stock.name,
+         RunningTimeText(std::ceil(l->seconds * (1 + kDefaultAllowance))),
+         std::to_string(
+             static_cast<int>(std::lround(100 * kDefaultAllowance)))});
   }
   return "";
 }
@@ -536,34 +537,20 @@ json LanguageServer::CodeActions(const std::string& uri, int first, int last) {
       title = ToolText(ToolMessage::kFixComma, language_, {d.detail});
       replacement = ",";
       from = to = items[0].start + static_cast<int>(d.detail.size());
-    } else if (d.code == kStockCannotKeepTime && d.values.size() > 2 &&
-               items.size() > StationTimeItems().seconds) {
-      // The station's three time items, as one edit from the first to the
-      // last, the text between them kept.
-      const TimeItems time = StationTimeItems();
+    } else if (d.code == kStockCannotKeepTime && d.values.size() > 2) {
+      const std::optional<LineEdit> time =
+          StationTimeEdit(lines.Line(d.site.line), d.values[2]);
+      if (!time) continue;
+      from = time->start;
+      to = time->end;
+      replacement = time->text;
       const ClockFields clock = ClockOf(d.values[2]);
-      const std::string_view line = lines.Line(d.site.line);
-      from = items[time.hours].start;
-      to = items[time.seconds].end;
-      replacement = std::to_string(clock.hours) +
-                    std::string(line.substr(
-                        static_cast<size_t>(items[time.hours].end),
-                        static_cast<size_t>(items[time.minutes].start -
-                                            items[time.hours].end))) +
-                    std::to_string(clock.minutes) +
-                    std::string(line.substr(
-                        static_cast<size_t>(items[time.minutes].end),
-                        static_cast<size_t>(items[time.seconds].start -
-                                            items[time.minutes].end))) +
-                    std::to_string(clock.seconds);
-      char shown[32];
-      std::snprintf(shown, sizeof shown, "%lld:%02lld:%02lld",
-                    static_cast<long long>(clock.hours),
-                    static_cast<long long>(clock.minutes),
-                    static_cast<long long>(clock.seconds));
       title = ToolText(ToolMessage::kFixTime, language_,
-                       {shown, std::to_string(static_cast<int>(
-                                   std::lround(100 * kDefaultAllowance)))});
+                       {ClockText(static_cast<int>(clock.hours),
+                                  static_cast<int>(clock.minutes),
+                                  static_cast<int>(clock.seconds)),
+                        std::to_string(static_cast<int>(
+                            std::lround(100 * kDefaultAllowance)))});
     } else {
       continue;
     }

@@ -291,13 +291,10 @@ void TimetableChart(std::ostringstream& out, const Timetable& timetable,
                     const std::vector<LeastTime>& runs,
                     const std::string& train, const PlotLabels& labels) {
   const auto run_of = [&](const Timetable::Stretch& stretch) {
-    for (const LeastTime& l : runs) {
-      if (l.from == stretch.from && l.to == stretch.to &&
-          std::isfinite(l.seconds)) {
-        return l.seconds;
-      }
-    }
-    return std::numeric_limits<double>::quiet_NaN();
+    const LeastTime* l = LeastTo(runs, stretch.to);
+    return l != nullptr && std::isfinite(l->seconds)
+               ? l->seconds
+               : std::numeric_limits<double>::quiet_NaN();
   };
   const auto& stations = timetable.stations;
   if (stations.size() < 2) return;
