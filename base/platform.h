@@ -30,6 +30,8 @@ Status ProgramFolder(std::string* folder);
 // Windows, at a console that takes colours).
 bool InputIsTerminal();
 bool OutputIsTerminal();
+// Whether a person watches the error stream, where progress is drawn.
+bool ErrorIsTerminal();
 
 // Readies the process before its work: text goes out as UTF-8 and reads
 // right on a console; a write past the file size limit fails as a write

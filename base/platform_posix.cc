@@ -66,6 +66,7 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 
 bool InputIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
 bool OutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+bool ErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
 void PrepareProcess() { std::signal(SIGXFSZ, SIG_IGN); }
 

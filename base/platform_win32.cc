@@ -120,6 +120,7 @@ std::vector<std::string> ProgramArguments(int, char**) {
 }
 
 bool InputIsTerminal() { return ::_isatty(::_fileno(stdin)) != 0; }
+bool ErrorIsTerminal() { return ::_isatty(::_fileno(stderr)) != 0; }
 // A console, and one that takes the escape sequences colours are written
 // with (Windows 10 and later): elsewhere the output stays plain.
 bool OutputIsTerminal() {

@@ -217,6 +217,66 @@ void DefineCommandLine(CLI::App& app, ToolOptions& options,
   AddIdentityOptions(run_command, run.texts.route_name, run.texts.train_number);
   AddLanguage(run_command, run.texts.language);
 
+  ImportOptions& import = options.import;
+  CLI::App* import_command = app.add_subcommand(
+      "import-osm",
+      "make a route and a train text of a railway line in an OpenStreetMap "
+      "file (.osm.pbf, .osm)");
+  import_command->add_option("file", import.file, "the OpenStreetMap file")
+      ->required();
+  import_command->add_option("name", import.route_name,
+                             "the route's name, as the texts are named");
+  import_command->add_option("train", import.train_number,
+                             "the train's number");
+  CLI::Option* relation =
+      import_command
+          ->add_option("--relation", import.relation,
+                       "the id of a route relation to follow")
+          ->type_name("ID");
+  CLI::Option* from = import_command
+                          ->add_option("--from", import.from,
+                                       "the station to start from, by its name")
+                          ->type_name("STATION")
+                          ->excludes(relation);
+  CLI::Option* to =
+      import_command
+          ->add_option("--to", import.to, "the station to end at, by its name")
+          ->type_name("STATION")
+          ->excludes(relation);
+  import_command
+      ->add_option("--via", import.via,
+                   "a station to pass, in order (repeat for more)")
+      ->type_name("STATION")
+      ->needs(from)
+      ->needs(to);
+  import_command
+      ->add_option("-o,--output", import.output,
+                   "folder for the texts (default: .)")
+      ->type_name("DIR");
+  import_command
+      ->add_option("--elevation", import.elevation,
+                   "a folder of SRTM .hgt tiles for the gradients")
+      ->type_name("DIR");
+  import_command
+      ->add_option("--stock", import.stock,
+                   "a rolling-stock file (railtoolkit YAML, 2022.05) the "
+                   "times must suit too")
+      ->type_name("FILE");
+  import_command
+      ->add_option("--train", import.train_id,
+                   "with --stock, the id of its train (default: the first)")
+      ->type_name("ID");
+  import_command->add_flag(
+      "--list", import.list,
+      "list the file's route relations and station names, writing nothing");
+  import_command
+      ->add_option_function<std::string>(
+          "--format",
+          [&import](const std::string& f) { import.json = f == "json"; },
+          "text (default) or json")
+      ->check(CLI::IsMember({"text", "json"}));
+  AddLanguage(import_command, import.language);
+
   DumpOptions& dump = options.dump;
   CLI::App* dump_command =
       app.add_subcommand("dump", "decode a binary file of a package");

@@ -9,6 +9,7 @@
 #include "tool/commands/compile_command.h"
 #include "tool/commands/decompile_command.h"
 #include "tool/commands/dump_command.h"
+#include "tool/commands/import_command.h"
 #include "tool/commands/new_command.h"
 #include "tool/commands/package_command.h"
 #include "tool/commands/run_command.h"
@@ -30,6 +31,7 @@ struct ToolOptions {
   NewOptions new_texts;
   DecompileOptions decompile;
   RunOptions run;
+  ImportOptions import;
 };
 
 // The tool's command line: every command, its arguments, options and

@@ -13,6 +13,7 @@
 #include "tool/commands/compile_command.h"
 #include "tool/commands/decompile_command.h"
 #include "tool/commands/dump_command.h"
+#include "tool/commands/import_command.h"
 #include "tool/commands/package_command.h"
 #include "tool/commands/run_command.h"
 #include "tool/commands/view_command.h"
@@ -159,6 +160,10 @@ int RunScenarioTool(const std::vector<std::string>& args, FileSystem& files,
     return DecompileCommand(options.decompile, files, out, err);
   }
   if (command == "run") return RunCommand(options.run, files, out, err);
+  if (command == "import-osm") {
+    options.import.progress = ErrorIsTerminal();
+    return ImportCommand(options.import, files, out, err);
+  }
   if (command == "report") {
     return ReportCommand(options.report, files, out, err);
   }

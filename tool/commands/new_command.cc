@@ -3,7 +3,6 @@
 #include "base/exit_status.h"
 #include "base/file_names.h"
 #include "base/text_document.h"
-#include "compiler/source_lines.h"
 #include "source/route_source.h"
 #include "source/starter_source.h"
 #include "source/train_source.h"
@@ -12,32 +11,6 @@
 
 namespace scenario {
 namespace {
-
-// The comment before a section: what each of its lines holds, in the
-// reader's words, from the table the compiler reads by. A comment is a key
-// item holding "-" and no comma: the compile passes over it.
-std::string SectionComment(std::string_view header, bool route,
-                           Language language) {
-  std::string comment;
-  for (const SourceLine& line : kSourceLines) {
-    if (line.section != header || (line.phase != Phase::kTrain) != route) {
-      continue;
-    }
-    comment += comment.empty() ? "- " : "; ";
-    comment += line.spellings.front();
-    comment += ":";
-    for (const SourceField& field : line.fields) {
-      comment += &field == line.fields.data() ? " " : " / ";
-      comment += language == Language::kItalian ? field.italian : field.english;
-      if (!field.unit.empty()) {
-        comment += " (";
-        comment += field.unit;
-        comment += ")";
-      }
-    }
-  }
-  return comment;  // UTF-8, as every line the text document encodes
-}
 
 // An embedded text with a comment before each section that holds lines.
 std::string StarterText(std::span<const std::string_view> lines, bool route,

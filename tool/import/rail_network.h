@@ -1,0 +1,35 @@
+#ifndef TOOL_IMPORT_RAIL_NETWORK_H_
+#define TOOL_IMPORT_RAIL_NETWORK_H_
+
+#include <string>
+#include <vector>
+
+#include "tool/import/osm_data.h"
+#include "tool/import/rail_path.h"
+
+namespace scenario {
+
+// The path a train takes between stations named, through each of the
+// middle ones in order: the shortest over the rail ways as a train can
+// run them (never turning back at a switch), where sidings, yards, spurs
+// and crossovers count a thousand times their length, so that they are
+// taken only where nothing else joins, and a double line is followed on
+// one track. A station is found by its name on a station, halt, stop or
+// stop-position node, and joined to the track at the nodes within 150 m
+// of it (else the nearest within 1 km).
+struct NetworkFault {
+  enum class Kind { kNone, kNoStation, kNoPath } kind = Kind::kNone;
+  std::string from, to;  // the station not found in `from`; or the two
+                         // the path does not join
+};
+RailPath PathBetween(const RailwayData& data,
+                     const std::vector<std::string>& stations,
+                     NetworkFault* fault);
+
+// The names a station can be found by: those of the stations, halts,
+// stops and stop positions the file maps, each once, in order.
+std::vector<std::string> StationNames(const RailwayData& data);
+
+}  // namespace scenario
+
+#endif  // TOOL_IMPORT_RAIL_NETWORK_H_

@@ -1,0 +1,809 @@
+#include "tool/import/scenario_import.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <span>
+
+#include "base/text_document.h"
+#include "base/windows_1252.h"
+#include "compiler/author_compile.h"
+#include "compiler/source_lines.h"
+#include "model/rolling_stock.h"
+#include "model/timetable.h"
+#include "tool/common/new_texts.h"
+#include "tool/common/station_times.h"
+#include "tool/import/curve_fit.h"
+#include "tool/import/kilometres.h"
+#include "tool/import/names.h"
+
+namespace scenario {
+namespace {
+
+constexpr int64_t kCell = 50;
+// The route begins this far before its first station, so that the
+// station's zone and approach markers lie on it, and ends this far past
+// the last.
+constexpr int64_t kLead = 500;
+constexpr int64_t kTail = 500;
+// Zones begin at least this far after the one before ends.
+constexpr int64_t kZoneSpacing = 350;
+// A station placed by a stop within this many metres of it stops there.
+constexpr double kStopReach = 300;
+// How far an object may move, in cells, to find a free one.
+constexpr int64_t kShift = 2;
+constexpr int64_t kMostMountains = 80;
+constexpr int64_t kStationAndBoardRecords = 80;
+// Tunnels closer than this are one stretch: a stretch 150 m or less after
+// the one before would take another scenery kind.
+constexpr double kTunnelJoin = 200;
+constexpr int64_t kTunnelKind = 1;
+// Where no way of the line says its speed.
+constexpr int64_t kDefaultSpeed = 100;
+// The train text's own train, as `new` writes it.
+constexpr int64_t kCoaches = 4;
+constexpr int64_t kBrakedMass = 100;
+
+int64_t Floor50(double x) {
+  return static_cast<int64_t>(std::floor(x / kCell)) * kCell;
+}
+int64_t Round50(double x) {
+  return static_cast<int64_t>(std::nearbyint(x / kCell)) * kCell;
+}
+int64_t Ceil50(double x) {
+  return static_cast<int64_t>(std::ceil(x / kCell)) * kCell;
+}
+// The cell a signal or board at `p` goes to, as the reading places it.
+int64_t ObjectCell(int64_t p) {
+  return static_cast<int64_t>(
+      std::nearbyint(static_cast<double>(p) / kCell + 1));
+}
+
+// A station as it is being fitted: where, of what type, how long its zone.
+struct Fitted {
+  StationOnPath mapped;
+  std::string name;  // UTF-8 of what Windows-1252 holds
+  int64_t p = 0;
+  bool stops = false;
+  int64_t type = 0;
+  int64_t zone = 0;
+  // The zone on each side of p per metre of length: whole for the first
+  // station's type, half for the centred ones.
+  double Reach() const { return type == 8 ? 1.0 : 0.5; }
+  int64_t Start() const {
+    return p - static_cast<int64_t>(Reach() * static_cast<double>(zone));
+  }
+  int64_t End() const {
+    return p + static_cast<int64_t>(Reach() * static_cast<double>(zone));
+  }
+};
+
+// The station types and zones the texts give: the first station a
+// departure (type 8, 400 m), the last an arrival (type 2, 500 m), the
+// stops between type 24 and the stations passed type 28 (300 m).
+struct StationKind {
+  int64_t type, zone;
+  Long byte1, byte2, byte3, intero1, intero2, intero3, intero4, intero5;
+};
+constexpr StationKind kFirst{8, 400, 1, 0, 1, 4, 1, 2, 1, 1};
+constexpr StationKind kLast{2, 500, 0, 0, 0, 1, 1, 2, 1, 1};
+constexpr StationKind kStop{24, 300, 0, 0, 60, 0, 0, 4, 1, 1};
+constexpr StationKind kPassed{28, 300, 0, 0, 35, 0, 0, 0, 0, 0};
+
+const StationKind& KindOf(const Fitted& f) {
+  switch (f.type) {
+    case 8:
+      return kFirst;
+    case 2:
+      return kLast;
+    case 24:
+      return kStop;
+    default:
+      return kPassed;
+  }
+}
+
+// Which cells hold an object, the stop cells first.
+class Cells {
+ public:
+  Cells(int64_t first, int64_t last)
+      : first_(first),
+        taken_(static_cast<size_t>(last + 1), false),
+        marked_(taken_.size(), false) {}
+  bool Free(int64_t cell) const {
+    return cell >= first_ && cell < static_cast<int64_t>(taken_.size()) &&
+           !taken_[static_cast<size_t>(cell)];
+  }
+  void Take(int64_t cell) {
+    if (cell >= 0 && cell < static_cast<int64_t>(taken_.size())) {
+      taken_[static_cast<size_t>(cell)] = true;
+    }
+  }
+  // Approach markers, which one object writes over another's.
+  bool Unmarked(const std::vector<int64_t>& cells) const {
+    return std::none_of(cells.begin(), cells.end(), [&](int64_t cell) {
+      return cell >= 0 && cell < static_cast<int64_t>(marked_.size()) &&
+             marked_[static_cast<size_t>(cell)];
+    });
+  }
+  void Mark(const std::vector<int64_t>& cells) {
+    for (int64_t cell : cells) {
+      if (cell >= 0 && cell < static_cast<int64_t>(marked_.size())) {
+        marked_[static_cast<size_t>(cell)] = true;
+      }
+    }
+  }
+  // The free cell nearest `wanted` within kShift, the earlier first where
+  // `earlier`, whose markers (at `markers` cells before it) fall on no
+  // other's; none.
+  std::optional<int64_t> Near(int64_t wanted, bool earlier = true,
+                              std::span<const int64_t> markers = {}) {
+    for (int64_t d = 0; d <= kShift; ++d) {
+      for (const int64_t cell : {earlier ? wanted - d : wanted + d,
+                                 earlier ? wanted + d : wanted - d}) {
+        std::vector<int64_t> marks;
+        for (int64_t before : markers) marks.push_back(cell - before);
+        if (Free(cell) && Unmarked(marks)) {
+          Take(cell);
+          Mark(marks);
+          return cell;
+        }
+      }
+    }
+    return std::nullopt;
+  }
+
+ private:
+  int64_t first_;
+  std::vector<bool> taken_;
+  std::vector<bool> marked_;
+};
+
+// Where a signal's and a stop's approach markers go, in cells before it.
+constexpr int64_t kSignalMarkers[] = {2, 4, 6, 8};
+constexpr int64_t kStopMarkers[] = {1, 2, 3, 4};
+
+std::string Text(ToolMessage m, Language language,
+                 std::initializer_list<std::string> values = {}) {
+  return ToolText(m, language, values);
+}
+
+// A name for a comment: one key item, no comma.
+std::string InComment(std::string text) {
+  std::replace(text.begin(), text.end(), ',', ' ');
+  return text;
+}
+
+std::string Tag(const OsmTags& tags, const char* key) {
+  const auto it = tags.find(key);
+  return it == tags.end() ? std::string() : it->second;
+}
+bool Says(const OsmTags& tags, const char* key) {
+  const std::string v = Tag(tags, key);
+  return !v.empty() && v != "no";
+}
+
+// What a feature is called in the summary: its name or ref, else its id.
+std::string Called(const OsmFeature& f) {
+  for (const char* key : {"name", "ref", "railway:position"}) {
+    if (const std::string v = Tag(f.tags, key); !v.empty()) return v;
+  }
+  return "n" + std::to_string(f.id);
+}
+
+// The kilometre shown at `p` by the references, in metres; the
+// progressive itself where none holds.
+int64_t KmAt(const std::vector<KmReference>& refs, int64_t p) {
+  const KmReference* at = nullptr;
+  for (const KmReference& r : refs) {
+    if (r.start <= p) at = &r;
+  }
+  if (at == nullptr) return p;
+  return at->falling ? at->km - (p - at->start) : at->km + (p - at->start);
+}
+
+// "(P.L.Km)(12+345)", as the embedded route's crossings read.
+std::string CrossingBoard(int64_t km) {
+  const int64_t whole = km / 1000, metres = std::abs(km % 1000);
+  char text[48];
+  std::snprintf(text, sizeof text, "(P.L.Km)(%s%lld+%03lld)",
+                km < 0 && whole == 0 ? "-" : "", static_cast<long long>(whole),
+                static_cast<long long>(metres));
+  return text;
+}
+
+// Stretches along the path whose ways carry `key` (a tunnel, a bridge),
+// in route progressives, those less than `join` apart made one.
+struct Stretch {
+  double from, to;
+  std::string name;
+};
+std::vector<Stretch> StretchesOf(const RailPath& path, const RailwayData& data,
+                                 const char* key, double shift, double join) {
+  std::vector<Stretch> found;
+  for (size_t i = 0; i < path.segments.size(); ++i) {
+    const auto way = data.ways.find(path.segments[i].way);
+    if (way == data.ways.end() || !Says(way->second.tags, key)) continue;
+    const double from = path.progressive[i] + shift;
+    const double to = path.progressive[i + 1] + shift;
+    std::string name =
+        Tag(way->second.tags, (std::string(key) + ":name").c_str());
+    if (name.empty()) name = Tag(way->second.tags, "name");
+    if (!found.empty() && from - found.back().to <= join) {
+      found.back().to = to;
+      if (found.back().name.empty()) found.back().name = name;
+    } else {
+      found.push_back({from, to, name});
+    }
+  }
+  return found;
+}
+
+// The speed limit over each cell of the route: the lowest of the limits
+// mapped along it, rounded down to 5 km/h.
+std::vector<int64_t> SpeedPerCell(const std::vector<SpeedChange>& changes,
+                                  double shift, int64_t cells) {
+  std::vector<int64_t> speeds(static_cast<size_t>(cells), kDefaultSpeed);
+  if (changes.empty()) return speeds;
+  for (int64_t c = 0; c < cells; ++c) {
+    const double from = static_cast<double>(c * kCell) - shift;
+    const double to = from + kCell;
+    double lowest = INFINITY;
+    for (size_t k = 0; k < changes.size(); ++k) {
+      const double begins = k == 0 ? -INFINITY : changes[k].at;
+      const double ends = k + 1 < changes.size() ? changes[k + 1].at : INFINITY;
+      if (begins < to && ends > from) lowest = std::min(lowest, changes[k].kmh);
+    }
+    speeds[static_cast<size_t>(c)] =
+        static_cast<int64_t>(std::floor(lowest / 5)) * 5;
+  }
+  return speeds;
+}
+
+std::string Line(LineKind kind, const LineValues& v,
+                 std::string_view key = {}) {
+  return LineText(kind, v, key);
+}
+
+// The lines of a section: `new`'s comment, the header, the lines.
+void Section(std::vector<std::string>& text, std::string_view header,
+             bool route, Language language,
+             const std::vector<std::string>& lines) {
+  if (std::string comment = SectionComment(header, route, language);
+      !comment.empty()) {
+    text.push_back(std::move(comment));
+  }
+  text.emplace_back(header);
+  text.insert(text.end(), lines.begin(), lines.end());
+}
+
+}  // namespace
+
+std::string TextOf(const std::vector<std::string>& lines) {
+  const std::vector<std::string_view> views(lines.begin(), lines.end());
+  return EncodeTextLines(views);
+}
+
+bool ImportScenario(const RailPath& path, const RailwayData& data,
+                    const ImportRequest& request, ImportResult* result,
+                    std::string* fault) {
+  const Language lang = request.language;
+  ImportResult& r = *result;
+  r = {};
+  // The stations, the stops among them, and the route from the first
+  // stop to the last.
+  std::vector<Fitted> stations;
+  for (const StationOnPath& s : StationsAlong(path, data)) {
+    Fitted f;
+    f.mapped = s;
+    std::string changed;
+    f.name = FromWindows1252(NameInWindows1252(s.name, &changed));
+    if (!changed.empty()) {
+      r.guessed.push_back(
+          {Text(ToolMessage::kImportWhatStation, lang, {s.name}), s.progressive,
+           Text(ToolMessage::kImportTransliterated, lang, {f.name, changed})});
+    }
+    f.stops = request.every_station_stops ||
+              std::any_of(request.stops.begin(), request.stops.end(),
+                          [&](double stop) {
+                            return std::abs(stop - s.progressive) <= kStopReach;
+                          });
+    stations.push_back(std::move(f));
+  }
+  if (std::none_of(stations.begin(), stations.end(),
+                   [](const Fitted& f) { return f.stops; })) {
+    for (Fitted& f : stations) f.stops = true;
+  }
+  const auto first_stop = std::find_if(stations.begin(), stations.end(),
+                                       [](const Fitted& f) { return f.stops; });
+  const auto last_stop = std::find_if(stations.rbegin(), stations.rend(),
+                                      [](const Fitted& f) { return f.stops; });
+  if (first_stop == stations.end() || first_stop >= last_stop.base() - 1) {
+    *fault = Text(ToolMessage::kImportFewStations, lang);
+    return false;
+  }
+  for (auto it = stations.begin(); it != stations.end(); ++it) {
+    if (it < first_stop || it >= last_stop.base()) {
+      r.dropped.push_back(
+          {Text(ToolMessage::kImportWhatStation, lang, {it->mapped.name}),
+           it->mapped.progressive, Text(ToolMessage::kImportOutside, lang)});
+    }
+  }
+  stations = std::vector<Fitted>(first_stop, last_stop.base());
+  const double shift = static_cast<double>(kLead) -
+                       std::nearbyint(stations.front().mapped.progressive);
+  for (Fitted& f : stations) f.p = Round50(f.mapped.progressive + shift);
+
+  // Zones 350 m apart: a station too close to the one before is left out,
+  // one passed before one stopped at, else the later (never the last).
+  for (size_t k = 1; k < stations.size();) {
+    if (stations[k].p - stations[k - 1].p >= kZoneSpacing) {
+      ++k;
+      continue;
+    }
+    size_t drop = k;
+    if (k + 1 == stations.size() ||
+        (!stations[k - 1].stops && stations[k].stops)) {
+      drop = k - 1;
+    }
+    if (drop == 0) drop = k;  // the first station stays
+    const size_t kept = drop == k ? k - 1 : k;
+    r.dropped.push_back(
+        {Text(ToolMessage::kImportWhatStation, lang,
+              {stations[drop].mapped.name}),
+         static_cast<double>(stations[drop].p),
+         Text(ToolMessage::kImportTooClose, lang, {stations[kept].name})});
+    stations.erase(stations.begin() + static_cast<std::ptrdiff_t>(drop));
+    k = std::max<size_t>(k - 1, 1);
+  }
+  // The record bank holds stations from its first record and signboards
+  // from its last: two records stay between them.
+  while (static_cast<int64_t>(stations.size()) > kStationAndBoardRecords - 2) {
+    const auto passed = std::find_if(stations.begin() + 1, stations.end() - 1,
+                                     [](const Fitted& f) { return !f.stops; });
+    const auto drop =
+        passed != stations.end() - 1 ? passed : stations.end() - 2;
+    r.dropped.push_back(
+        {Text(ToolMessage::kImportWhatStation, lang, {drop->mapped.name}),
+         static_cast<double>(drop->p),
+         Text(ToolMessage::kImportBankFull, lang)});
+    stations.erase(drop);
+  }
+  for (size_t k = 0; k < stations.size(); ++k) {
+    Fitted& f = stations[k];
+    f.stops = f.stops || k == 0 || k + 1 == stations.size();
+    const StationKind& kind = k == 0                     ? kFirst
+                              : k + 1 == stations.size() ? kLast
+                              : f.stops                  ? kStop
+                                                         : kPassed;
+    f.type = kind.type;
+    // As long a zone as the neighbours leave room for, half the room
+    // between two stations each.
+    double room = INFINITY;
+    if (k > 0) {
+      room = std::min(
+          room,
+          static_cast<double>(f.p - stations[k - 1].p - kZoneSpacing) / 2);
+    }
+    if (k + 1 < stations.size()) {
+      room = std::min(
+          room,
+          static_cast<double>(stations[k + 1].p - f.p - kZoneSpacing) / 2);
+    }
+    const double fits = std::floor(room / f.Reach() / 100) * 100;
+    f.zone = std::max<int64_t>(
+        0, std::min<int64_t>(kind.zone,
+                             static_cast<int64_t>(std::min(fits, 1e6))));
+  }
+  r.length = Ceil50(static_cast<double>(stations.back().End() + kTail));
+  const int64_t last_cell = r.length / kCell;
+  Cells taken(2, last_cell);
+  for (const Fitted& f : stations) {
+    const int64_t stop = f.End() / kCell - 1;
+    taken.Take(stop);
+    if (f.type < 25) {
+      for (int64_t before : kStopMarkers) taken.Mark({stop - before});
+    }
+  }
+
+  // Signals, crossings and posts on the line's own track.
+  std::vector<LineValues> signals;
+  std::vector<Post> posts;
+  std::vector<std::pair<int64_t, const OsmFeature*>> crossings;
+  for (const TrackObject& o : ObjectsAlong(path, data)) {
+    const OsmFeature& f = *o.feature;
+    const std::string kind = Tag(f.tags, "railway");
+    const double p = o.progressive + shift;
+    if (kind == "milestone") {
+      std::optional<double> km;
+      for (const char* key : {"railway:position:exact", "railway:position"}) {
+        if (!km) {
+          if (const std::string v = Tag(f.tags, key); !v.empty())
+            km = PositionOf(v);
+        }
+      }
+      if (km) {
+        posts.push_back({p, *km});
+      } else {
+        r.dropped.push_back(
+            {Text(ToolMessage::kImportWhatPost, lang, {Called(f)}), p,
+             Text(ToolMessage::kImportNoKilometre, lang)});
+      }
+      continue;
+    }
+    const ToolMessage what = kind == "signal"
+                                 ? ToolMessage::kImportWhatSignal
+                                 : ToolMessage::kImportWhatCrossing;
+    if (p < 0 || p > static_cast<double>(r.length)) {
+      r.dropped.push_back({Text(what, lang, {Called(f)}), p,
+                           Text(ToolMessage::kImportOutside, lang)});
+      continue;
+    }
+    if (kind == "level_crossing") {
+      crossings.emplace_back(static_cast<int64_t>(std::nearbyint(p)), &f);
+      continue;
+    }
+    // Main and combined signals keep the time; distant signals announce.
+    const bool main = Says(f.tags, "railway:signal:main") ||
+                      Says(f.tags, "railway:signal:combined");
+    const bool distant = Says(f.tags, "railway:signal:distant");
+    if (!main && !distant) {
+      r.dropped.push_back({Text(what, lang, {Called(f)}), p,
+                           Text(ToolMessage::kImportNotMainSignal, lang)});
+      continue;
+    }
+    const int64_t wanted = ObjectCell(Round50(p));
+    // Its approach markers go up to eight cells before it.
+    if (wanted < 10) {
+      r.dropped.push_back({Text(what, lang, {Called(f)}), p,
+                           Text(ToolMessage::kImportNearStart, lang)});
+      continue;
+    }
+    const std::optional<int64_t> cell =
+        taken.Near(wanted, true, kSignalMarkers);
+    if (!cell) {
+      r.dropped.push_back({Text(what, lang, {Called(f)}), p,
+                           Text(ToolMessage::kImportNoSignalCell, lang)});
+      continue;
+    }
+    LineValues v;
+    v.progressiva = static_cast<Long>((*cell - 1) * kCell);
+    v.sx = main ? 2 : 1;
+    v.s1 = main ? 3 : 4;
+    v.s2 = 1;
+    signals.push_back(v);
+  }
+  std::sort(signals.begin(), signals.end(),
+            [](const LineValues& a, const LineValues& b) {
+              return a.progressiva < b.progressiva;
+            });
+
+  // Speeds: a line where the limit changes, and a board there.
+  const std::vector<SpeedChange> changes = SpeedsAlong(path, data);
+  if (changes.empty()) {
+    r.guessed.push_back({Text(ToolMessage::kImportWhatSpeeds, lang), 0,
+                         Text(ToolMessage::kImportNoSpeed, lang,
+                              {std::to_string(kDefaultSpeed)})});
+  }
+  const std::vector<int64_t> speeds =
+      SpeedPerCell(changes, shift, last_cell + 1);
+  std::vector<std::string> speed_lines, board_lines;
+  for (int64_t c = 0; c <= last_cell; ++c) {
+    const int64_t kmh = speeds[static_cast<size_t>(c)];
+    if (c > 0 && kmh == speeds[static_cast<size_t>(c - 1)]) continue;
+    LineValues v;
+    v.progressiva = static_cast<Long>(c * kCell);
+    v.value = static_cast<Long>(kmh);
+    speed_lines.push_back(Line(LineKind::kSpeed, v));
+    // The first board past the departure's stop; the others where the
+    // limit changes, a lower one before it rather than after.
+    const bool lower = c > 0 && kmh < speeds[static_cast<size_t>(c - 1)];
+    const int64_t wanted = c == 0 ? stations.front().End() / kCell + 1 : c + 1;
+    const std::optional<int64_t> cell = taken.Near(wanted, lower || c == 0);
+    if (!cell) {
+      r.dropped.push_back(
+          {Text(ToolMessage::kImportWhatBoard, lang, {std::to_string(kmh)}),
+           static_cast<double>(c * kCell),
+           Text(ToolMessage::kImportNoCell, lang)});
+      continue;
+    }
+    LineValues b;
+    b.progressiva = static_cast<Long>((*cell - 1) * kCell);
+    b.vas = b.vbs = b.vcs = static_cast<Long>(kmh);
+    board_lines.push_back(Line(LineKind::kSpeedBoard, b));
+    ++r.speed_boards;
+  }
+
+  // Kilometric references from the posts, and the crossings' boards by
+  // them, as many as the records left over from the stations hold.
+  std::vector<KmReference> refs = FitReferences(posts);
+  for (KmReference& ref : refs) {
+    if (ref.start < 0) {
+      ref.km = ref.falling ? ref.km + ref.start : ref.km - ref.start;
+      ref.start = 0;
+    }
+  }
+  refs.erase(std::remove_if(
+                 refs.begin(), refs.end(),
+                 [&](const KmReference& ref) { return ref.start > r.length; }),
+             refs.end());
+  std::vector<std::string> signboard_lines;
+  std::vector<std::pair<int64_t, std::string>> signboards;
+  const int64_t board_records =
+      kStationAndBoardRecords - 2 - static_cast<int64_t>(stations.size());
+  for (const auto& [p, feature] : crossings) {
+    const std::string what =
+        Text(ToolMessage::kImportWhatCrossing, lang, {Called(*feature)});
+    if (static_cast<int64_t>(signboards.size()) >= board_records) {
+      r.dropped.push_back({what, static_cast<double>(p),
+                           Text(ToolMessage::kImportBankFull, lang)});
+      continue;
+    }
+    const std::optional<int64_t> cell = taken.Near(ObjectCell(Round50(p)));
+    if (!cell) {
+      r.dropped.push_back({what, static_cast<double>(p),
+                           Text(ToolMessage::kImportNoCell, lang)});
+      continue;
+    }
+    signboards.emplace_back((*cell - 1) * kCell, CrossingBoard(KmAt(refs, p)));
+  }
+  std::sort(signboards.begin(), signboards.end());
+  for (const auto& [p, text] : signboards) {
+    LineValues v;
+    v.progressiva = static_cast<Long>(p);
+    v.text = text;
+    signboard_lines.push_back(Line(LineKind::kSignboard, v));
+  }
+  r.signboards = signboards.size();
+
+  // Curves from the track's headings, on the route from its start.
+  std::vector<std::string> curve_lines;
+  for (const FittedCurve& c : FitCurves(path)) {
+    const int64_t from =
+        std::max<int64_t>(2, c.start + static_cast<int64_t>(shift));
+    const int64_t to = std::min<int64_t>(
+        c.start + c.length + static_cast<int64_t>(shift), r.length);
+    if (to <= from) continue;
+    LineValues v;
+    v.progressiva = static_cast<Long>(from);
+    v.length = static_cast<Long>(to - from);
+    curve_lines.push_back(Line(
+        LineKind::kCurve, v,
+        std::string(c.right ? "curvad" : "curvas") + std::to_string(c.klass)));
+  }
+  r.curves = curve_lines.size();
+
+  // Gradients from the heights, or a level line.
+  std::vector<std::string> gradient_lines;
+  std::vector<std::string> gradient_note;
+  std::vector<double> per_cell;
+  if (request.elevation != nullptr) {
+    per_cell = GradientsAlong(path, *request.elevation);
+  } else {
+    gradient_note.push_back(Text(ToolMessage::kImportLevelComment, lang));
+    r.guessed.push_back({Text(ToolMessage::kImportWhatGradients, lang), 0,
+                         Text(ToolMessage::kImportLevel, lang)});
+  }
+  for (int64_t c = 0, previous = INT64_MIN; c <= last_cell; ++c) {
+    int64_t g = 0;
+    const double metre = static_cast<double>(c * kCell) + kCell / 2.0 - shift;
+    const auto at = static_cast<int64_t>(std::floor(metre / kCell));
+    if (at >= 0 && at < static_cast<int64_t>(per_cell.size())) {
+      g = std::clamp<int64_t>(static_cast<int64_t>(std::nearbyint(
+                                  per_cell[static_cast<size_t>(at)])),
+                              -100, 155);
+    }
+    if (g == previous) continue;
+    previous = g;
+    LineValues v;
+    v.progressiva = static_cast<Long>(c * kCell);
+    v.value = static_cast<Long>(g);
+    gradient_lines.push_back(Line(LineKind::kGradient, v));
+  }
+  r.gradients = gradient_lines.size();
+
+  // Tunnels as mountain stretches; bridges, which no scenery kind draws,
+  // in a comment.
+  std::vector<std::string> mountain_lines;
+  for (const Stretch& t :
+       StretchesOf(path, data, "tunnel", shift, kTunnelJoin)) {
+    const int64_t from = std::max<int64_t>(0, Floor50(t.from));
+    const int64_t to = std::min<int64_t>(r.length, Ceil50(t.to));
+    if (to <= from) continue;
+    const std::string what = Text(ToolMessage::kImportWhatTunnel, lang,
+                                  {t.name.empty() ? "-" : t.name});
+    if (static_cast<int64_t>(mountain_lines.size()) >= kMostMountains) {
+      r.dropped.push_back(
+          {what, t.from, Text(ToolMessage::kImportMountainsFull, lang)});
+      continue;
+    }
+    LineValues v;
+    v.progressiva = static_cast<Long>(from);
+    v.fine = static_cast<Long>(to);
+    v.tipo = kTunnelKind;
+    mountain_lines.push_back(Line(LineKind::kMountain, v));
+  }
+  r.mountains = mountain_lines.size();
+  std::string bridges;
+  for (const Stretch& b : StretchesOf(path, data, "bridge", shift, 0)) {
+    if (b.to < 0 || b.from > static_cast<double>(r.length)) continue;
+    bridges += bridges.empty() ? "" : "; ";
+    bridges += std::to_string(std::lround(b.from)) + "-" +
+               std::to_string(std::lround(b.to)) + " m";
+    if (!b.name.empty()) {
+      bridges += " " + InComment(FromWindows1252(NameInWindows1252(b.name)));
+    }
+  }
+  if (!bridges.empty()) {
+    mountain_lines.push_back(
+        Text(ToolMessage::kImportBridgesComment, lang, {bridges}));
+  }
+
+  // Breaks in the track on the route, bridged straight; the ways missing
+  // at one place told together.
+  for (size_t k = 0; k < path.gaps.size();) {
+    const RailPath::Gap& gap = path.gaps[k];
+    size_t same = k + 1;
+    double length = gap.length;
+    while (same < path.gaps.size() && path.gaps[same].at == gap.at) {
+      length += path.gaps[same++].length;
+    }
+    // Ways missing at either end are where the file was cut, not breaks.
+    const double at = gap.at + shift;
+    if (gap.at > 0 && gap.at < path.length() && at >= 0 &&
+        at <= static_cast<double>(r.length)) {
+      std::string ways = std::to_string(gap.way);
+      if (same - k > 1) ways += " +" + std::to_string(same - k - 1);
+      r.guessed.push_back({Text(ToolMessage::kImportWhatGap, lang, {ways}), at,
+                           Text(gap.missing ? ToolMessage::kImportGapMissing
+                                            : ToolMessage::kImportGapApart,
+                                lang, {std::to_string(std::lround(length))})});
+    }
+    k = same;
+  }
+
+  // The route text.
+  std::vector<std::string> attribution = {
+      InComment(Text(ToolMessage::kImportAttribution, lang)),
+      InComment(Text(ToolMessage::kImportSource, lang,
+                     {request.source, request.origin}))};
+  std::vector<std::string>& route = r.route_lines;
+  route = attribution;
+  {
+    std::vector<std::string> general;
+    LineValues v;
+    v.value = static_cast<Long>(r.length);
+    general.push_back(Line(LineKind::kRouteLength, v));
+    const LineKind ref_lines[] = {LineKind::kReferenceOne,
+                                  LineKind::kReferenceTwo,
+                                  LineKind::kReferenceThree};
+    for (size_t k = 0; k < 3; ++k) {
+      LineValues ref;
+      if (k < refs.size()) {
+        ref.progressiva = static_cast<Long>(refs[k].start);
+        ref.km = static_cast<Long>(refs[k].km);
+        ref.flag = refs[k].falling ? 1 : 0;
+      }
+      general.push_back(Line(ref_lines[k], ref));
+    }
+    r.references = std::min<size_t>(refs.size(), 3);
+    const LineKind backgrounds[] = {LineKind::kBackgroundOne,
+                                    LineKind::kBackgroundTwo,
+                                    LineKind::kBackgroundThree};
+    for (size_t k = 0; k < 3; ++k) {
+      LineValues b;
+      b.value = k == 0 ? 1 : 0;
+      general.push_back(Line(backgrounds[k], b));
+    }
+    general.push_back(Line(LineKind::kCabSignals, LineValues{}));
+    Section(route, "[generale]", true, lang, general);
+  }
+  Section(route, "[curve]", true, lang, curve_lines);
+  route.insert(route.end(), gradient_note.begin(), gradient_note.end());
+  Section(route, "[pendenze]", true, lang, gradient_lines);
+  Section(route, "[montagne]", true, lang, mountain_lines);
+  Section(route, "[cartelli]", true, lang, board_lines);
+  Section(route, "[indicazioni]", true, lang, signboard_lines);
+  route.emplace_back("[fine]");
+
+  // The train text, its stations timed by the runs.
+  std::vector<LineValues> station_values;
+  for (size_t k = 0; k < stations.size(); ++k) {
+    const Fitted& f = stations[k];
+    const StationKind& kind = KindOf(f);
+    LineValues v;
+    v.progressiva = static_cast<Long>(f.p);
+    v.tipo = static_cast<Long>(f.type);
+    v.length = static_cast<Long>(f.zone);
+    v.byte1 = kind.byte1;
+    v.byte2 = kind.byte2;
+    v.byte3 = kind.byte3;
+    v.intero1 = kind.intero1;
+    v.intero2 = kind.intero2;
+    v.intero3 = kind.intero3;
+    v.intero4 = kind.intero4;
+    v.intero5 = kind.intero5;
+    v.text = f.name;
+    station_values.push_back(v);
+    r.stations.push_back({f.name, f.p, f.type, f.zone, f.stops});
+  }
+  r.signals = signals.size();
+  const auto train_text = [&](const std::vector<std::string>& times_note) {
+    std::vector<std::string> train = attribution;
+    std::vector<std::string> general;
+    LineValues v;
+    v.value = kCoaches;
+    general.push_back(Line(LineKind::kCoaches, v));
+    v.value = kBrakedMass;
+    general.push_back(Line(LineKind::kBrakedMass, v));
+    v.value = 100;
+    general.push_back(Line(LineKind::kSand, v));
+    LineValues clock;
+    SetTimeOfDay(clock, request.start);
+    general.push_back(Line(LineKind::kClock, clock));
+    Section(train, "[generale]", false, lang, general);
+    LineValues adhesion;
+    adhesion.value = 90;
+    Section(train, "[aderenze]", false, lang,
+            {Line(LineKind::kAdhesion, adhesion)});
+    Section(train, "[vel_limite]", false, lang, speed_lines);
+    std::vector<std::string> lines = times_note;
+    for (const LineValues& s : station_values) {
+      lines.push_back(Line(LineKind::kStation, s));
+    }
+    Section(train, "[stazioni]", false, lang, lines);
+    Section(train, "[rallentamenti]", false, lang, {});
+    lines.clear();
+    for (const LineValues& s : signals)
+      lines.push_back(Line(LineKind::kSignal, s));
+    Section(train, "[segnali]", false, lang, lines);
+    Section(train, "[codici]", false, lang, {});
+    train.emplace_back("[fine]");
+    return train;
+  };
+  r.train_lines = train_text({});
+
+  // Times: each stretch run by the train text's own train and by the one
+  // asked for, the slower taken, with the usual allowance and dwell.
+  const std::string route_bytes = TextOf(r.route_lines);
+  const std::string train_bytes = TextOf(r.train_lines);
+  AuthorTexts texts{route_bytes, train_bytes, "route", "train",
+                    request.identity};
+  const AuthorCompile compiled =
+      CompileAuthorTexts(texts, {.scrivi_linea = false, .diagnose = false});
+  if (compiled.outcome.end == CompileOutcome::End::kComplete) {
+    const Timetable timetable = TimetableOf(compiled.scenario);
+    std::vector<LeastTime> least =
+        LeastTimes(compiled.scenario, timetable,
+                   DefaultStock(kCoaches, kBrakedMass), MassModel::kStrip);
+    if (request.stock != nullptr) {
+      const std::vector<LeastTime> other = LeastTimes(
+          compiled.scenario, timetable, *request.stock, MassModel::kStrip);
+      for (LeastTime& l : least) {
+        if (const LeastTime* o = LeastTo(other, l.to)) {
+          if (!(o->seconds <= l.seconds)) l = *o;
+        }
+      }
+    }
+    const std::vector<int64_t> times =
+        TimesFromRuns(timetable, least, request.start, kDefaultDwellSeconds,
+                      kDefaultAllowance);
+    if (times.size() == station_values.size()) {
+      for (size_t k = 1; k < times.size(); ++k) {
+        SetTimeOfDay(station_values[k], times[k]);
+      }
+      r.timed = true;
+      r.train_lines = train_text(
+          {Text(ToolMessage::kImportTimesComment, lang,
+                {std::to_string(std::lround(kDefaultAllowance * 100)),
+                 std::to_string(kDefaultDwellSeconds)})});
+    }
+  }
+  if (!r.timed) {
+    r.guessed.push_back({Text(ToolMessage::kImportWhatTimes, lang), 0,
+                         Text(ToolMessage::kImportUntimed, lang)});
+  }
+  return true;
+}
+
+}  // namespace scenario
