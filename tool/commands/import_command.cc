@@ -55,29 +55,6 @@ int List(const RailwayData& data, const ImportOptions& options,
   return kExitSuccess;
 }
 
-// Where the relation's trains stop: its stop members, along its path.
-std::vector<double> StopsOf(const OsmRelation& route, const RailPath& path,
-                            const RailwayData& data) {
-  std::unordered_map<int64_t, const OsmFeature*> features;
-  for (const OsmFeature& f : data.features) features.emplace(f.id, &f);
-  std::vector<double> stops;
-  for (const OsmMember& m : route.members) {
-    if (m.type != 'n' || !m.role.starts_with("stop")) continue;
-    std::optional<OsmLocation> at;
-    if (const auto f = features.find(m.ref); f != features.end()) {
-      at = f->second->at;
-    } else if (const auto l = data.locations.find(m.ref);
-               l != data.locations.end()) {
-      at = l->second;
-    }
-    if (!at) continue;
-    if (const std::optional<OnPath> on = Project(path, *at)) {
-      stops.push_back(on->progressive);
-    }
-  }
-  return stops;
-}
-
 void PrintSummary(const ImportResult& r, const std::string& route,
                   const std::string& train, Language lang, std::ostream& out) {
   out << ToolText(ToolMessage::kTextsWritten, lang, {route, train}) << "\n";
@@ -238,7 +215,7 @@ int ImportCommand(const ImportOptions& options, FileSystem& files,
                                  {std::to_string(options.relation)}));
     }
     path = PathOfRoute(data, *route);
-    request.stops = StopsOf(*route, path, data);
+    request.stops = StopsOfRoute(*route, path, data);
     request.origin =
         ToolText(ToolMessage::kImportOriginRelation, lang,
                  {std::to_string(route->id), TagOf(route->tags, "name")});
@@ -247,7 +224,8 @@ int ImportCommand(const ImportOptions& options, FileSystem& files,
     stations.insert(stations.end(), options.via.begin(), options.via.end());
     stations.push_back(options.to);
     NetworkFault missing;
-    path = PathBetween(data, stations, &missing);
+    StationsPath between = PathBetween(data, stations, &missing);
+    path = std::move(between.path);
     if (missing.kind == NetworkFault::Kind::kNoStation) {
       return voice.Fail(
           out, err,
@@ -258,7 +236,7 @@ int ImportCommand(const ImportOptions& options, FileSystem& files,
                         ToolText(ToolMessage::kImportNoPath, lang,
                                  {missing.from, missing.to}));
     }
-    request.every_station_stops = true;
+    request.stops = StopsBetween(between, data);
     std::string listed;
     for (const std::string& s : stations) {
       listed += (listed.empty() ? "" : " - ") + s;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <optional>
 #include <queue>
 #include <set>
@@ -18,6 +19,10 @@ constexpr double kFarthest = 1000;
 // A train goes on from one segment to the next only as far round as this,
 // in radians: at a switch it keeps to the track, never turning back.
 constexpr double kSharpest = 1.4;
+// How far the path runs on past the stations at either end.
+constexpr double kRunOn = 1000;
+// A station this far from where its track is joined is still the one.
+constexpr double kStationReach = 300;
 
 struct Arc {
   size_t from, to;  // dense node indexes
@@ -29,12 +34,12 @@ struct Arc {
 // The bearing from a to b, radians clockwise from north, near enough for
 // comparing the turns of neighbouring segments.
 double Bearing(const OsmLocation& a, const OsmLocation& b) {
-  const double lat = (a.lat + b.lat) / 2 * M_PI / 180;
+  const double lat = (a.lat + b.lat) / 2 * std::numbers::pi / 180;
   return std::atan2((b.lon - a.lon) * std::cos(lat), b.lat - a.lat);
 }
 double Turn(double from, double to) {
   double d = std::fabs(to - from);
-  return d > M_PI ? 2 * M_PI - d : d;
+  return d > std::numbers::pi ? 2 * std::numbers::pi - d : d;
 }
 
 bool Named(const OsmFeature& f, const std::string& name) {
@@ -136,6 +141,33 @@ class Network {
     return {};
   }
 
+  // The arcs on from `arc` along its track for up to `metres`: at a switch
+  // the same way, else the straightest, a siding only where nothing else
+  // goes on.
+  std::vector<size_t> RunOn(size_t arc, double metres) const {
+    std::vector<size_t> run;
+    std::set<size_t> passed = {arcs_[arc].to};
+    for (double gone = 0; gone < metres;) {
+      std::optional<size_t> best;
+      double best_score = std::numeric_limits<double>::infinity();
+      for (size_t next : out_[arcs_[arc].to]) {
+        if (!Joins(arc, next) || passed.count(arcs_[next].to)) continue;
+        const double score = (arcs_[next].way == arcs_[arc].way ? 0 : 10) +
+                             (arcs_[next].cost > arcs_[next].length ? 100 : 0) +
+                             Turn(bearing_[arc], bearing_[next]);
+        if (score < best_score) best_score = score, best = next;
+      }
+      if (!best) break;
+      run.push_back(*best);
+      passed.insert(arcs_[*best].to);
+      gone += arcs_[*best].length;
+      arc = *best;
+    }
+    return run;
+  }
+  // The same segment the other way: arcs are added in pairs.
+  static size_t Reverse(size_t arc) { return arc ^ 1; }
+
   const Arc& arc(size_t a) const { return arcs_[a]; }
   int64_t Id(size_t n) const { return nodes_[n]; }
   OsmLocation Location(size_t n) const { return data_.locations.at(nodes_[n]); }
@@ -170,18 +202,19 @@ class Network {
 
 }  // namespace
 
-RailPath PathBetween(const RailwayData& data,
-                     const std::vector<std::string>& stations,
-                     NetworkFault* fault) {
+StationsPath PathBetween(const RailwayData& data,
+                         const std::vector<std::string>& stations,
+                         NetworkFault* fault) {
   *fault = {};
-  RailPath path;
+  StationsPath found;
+  RailPath& path = found.path;
   const Network network(data);
   std::vector<std::vector<size_t>> nodes;
   for (const std::string& name : stations) {
     nodes.push_back(network.NodesOf(name));
     if (nodes.back().empty()) {
       *fault = {NetworkFault::Kind::kNoStation, name, {}};
-      return path;
+      return found;
     }
   }
   std::vector<size_t> arcs;
@@ -192,14 +225,25 @@ RailPath PathBetween(const RailwayData& data,
         network.Shortest(nodes[leg - 1], after, nodes[leg]);
     if (run.empty()) {
       *fault = {NetworkFault::Kind::kNoPath, stations[leg - 1], stations[leg]};
-      return path;
+      return found;
     }
     arcs.insert(arcs.end(), run.begin(), run.end());
   }
   if (arcs.empty()) {
     *fault = {NetworkFault::Kind::kNoPath, stations.front(), stations.back()};
-    return path;
+    return found;
   }
+  // On past either end, the line before the first station run the other
+  // way.
+  std::vector<size_t> all;
+  for (size_t a : network.RunOn(Network::Reverse(arcs.front()), kRunOn)) {
+    all.insert(all.begin(), Network::Reverse(a));
+  }
+  const size_t before = all.size();
+  all.insert(all.end(), arcs.begin(), arcs.end());
+  const size_t through = all.size();
+  for (size_t a : network.RunOn(arcs.back(), kRunOn)) all.push_back(a);
+  arcs = std::move(all);
   const auto add = [&](size_t n) {
     const OsmLocation at = network.Location(n);
     path.progressive.push_back(
@@ -210,11 +254,26 @@ RailPath PathBetween(const RailwayData& data,
     path.points.push_back(at);
   };
   add(network.arc(arcs.front()).from);
-  for (size_t a : arcs) {
-    add(network.arc(a).to);
-    path.segments.push_back({network.arc(a).way, network.arc(a).forward});
+  for (size_t k = 0; k < arcs.size(); ++k) {
+    if (k == before) found.first = path.progressive.back();
+    add(network.arc(arcs[k]).to);
+    path.segments.push_back(
+        {network.arc(arcs[k]).way, network.arc(arcs[k]).forward});
+    if (k + 1 == through) found.last = path.progressive.back();
   }
-  return path;
+  return found;
+}
+
+std::vector<double> StopsBetween(const StationsPath& between,
+                                 const RailwayData& data) {
+  std::vector<double> stops;
+  for (const StationOnPath& s : StationsAlong(between.path, data)) {
+    if (s.progressive >= between.first - kStationReach &&
+        s.progressive <= between.last + kStationReach) {
+      stops.push_back(s.progressive);
+    }
+  }
+  return stops;
 }
 
 std::vector<std::string> StationNames(const RailwayData& data) {

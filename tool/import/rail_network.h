@@ -22,9 +22,22 @@ struct NetworkFault {
   std::string from, to;  // the station not found in `from`; or the two
                          // the path does not join
 };
-RailPath PathBetween(const RailwayData& data,
-                     const std::vector<std::string>& stations,
-                     NetworkFault* fault);
+// The path runs on along its track up to a kilometre past either end,
+// for the line before the first station and after the last; `first` and
+// `last` are its progressives where the named stations' track begins and
+// ends.
+struct StationsPath {
+  RailPath path;
+  double first = 0, last = 0;
+};
+StationsPath PathBetween(const RailwayData& data,
+                         const std::vector<std::string>& stations,
+                         NetworkFault* fault);
+
+// Where a train between the named stations stops: at every station from
+// the first to the last (one within 300 m of their track counts).
+std::vector<double> StopsBetween(const StationsPath& between,
+                                 const RailwayData& data);
 
 // The names a station can be found by: those of the stations, halts,
 // stops and stop positions the file maps, each once, in order.

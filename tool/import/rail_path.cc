@@ -307,4 +307,26 @@ std::optional<OnPath> Project(const RailPath& path, const OsmLocation& at) {
   return best;
 }
 
+std::vector<double> StopsOfRoute(const OsmRelation& route, const RailPath& path,
+                                 const RailwayData& data) {
+  std::unordered_map<int64_t, const OsmFeature*> features;
+  for (const OsmFeature& f : data.features) features.emplace(f.id, &f);
+  std::vector<double> stops;
+  for (const OsmMember& m : route.members) {
+    if (m.type != 'n' || !m.role.starts_with("stop")) continue;
+    std::optional<OsmLocation> at;
+    if (const auto f = features.find(m.ref); f != features.end()) {
+      at = f->second->at;
+    } else if (const auto l = data.locations.find(m.ref);
+               l != data.locations.end()) {
+      at = l->second;
+    }
+    if (!at) continue;
+    if (const std::optional<OnPath> on = Project(path, *at)) {
+      stops.push_back(on->progressive);
+    }
+  }
+  return stops;
+}
+
 }  // namespace scenario

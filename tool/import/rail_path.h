@@ -80,6 +80,11 @@ struct TrackObject {
 std::vector<TrackObject> ObjectsAlong(const RailPath& path,
                                       const RailwayData& data);
 
+// Where a route relation's trains stop along its path: its stop members
+// (a stop position, or a platform node), each projected onto the path.
+std::vector<double> StopsOfRoute(const OsmRelation& route, const RailPath& path,
+                                 const RailwayData& data);
+
 // Where a place falls along the path: the progressive of the nearest point
 // on it, and how far off it lies (metres), if the path has a segment.
 struct OnPath {

@@ -681,7 +681,8 @@ bool ImportScenario(const RailPath& path, const RailwayData& data,
       LineValues ref;
       if (k < refs.size()) {
         ref.progressiva = static_cast<Long>(refs[k].start);
-        ref.km = static_cast<Long>(refs[k].km);
+        // The compile adds 100 m to a falling reference's kilometre.
+        ref.km = static_cast<Long>(refs[k].km - (refs[k].falling ? 100 : 0));
         ref.flag = refs[k].falling ? 1 : 0;
       }
       general.push_back(Line(ref_lines[k], ref));
