@@ -207,5 +207,98 @@ TEST(ScenarioImportTest, KilometresMatchThePostsPassed) {
   }
 }
 
+// A straight line of 12 km northwards, a node every 10 m, on three ways:
+// 80 km/h, then 120 forward and 60 backward, then 97; stations at 1, 5,
+// 5.2 and 11 km; 51 main signals 20 m apart from 2 km; 121 level
+// crossings 40 m apart from 6 km.
+RailwayData CrowdedLine() {
+  RailwayData data;
+  constexpr double kDegreesPerMetre = 1 / 111200.0;
+  const auto at = [&](double metres) {
+    return OsmLocation{9.5, 47.0 + metres * kDegreesPerMetre};
+  };
+  const OsmTags speeds[] = {{{"railway", "rail"}, {"maxspeed", "80"}},
+                            {{"railway", "rail"},
+                             {"maxspeed:forward", "120"},
+                             {"maxspeed:backward", "60"}},
+                            {{"railway", "rail"}, {"maxspeed", "97"}}};
+  OsmRelation route{1, {{"type", "route"}, {"route", "train"}}, {}};
+  for (int64_t w = 0; w < 3; ++w) {
+    OsmWay way{w + 1, speeds[w], {}};
+    for (int64_t n = w * 400; n <= (w + 1) * 400; ++n) {
+      way.nodes.push_back(n + 1);
+      data.locations[n + 1] = at(static_cast<double>(n) * 10);
+    }
+    data.ways[w + 1] = way;
+    route.members.push_back({'w', w + 1, ""});
+  }
+  data.routes.push_back(route);
+  int64_t id = 1;
+  const auto feature = [&](double metres, OsmTags tags) {
+    // On the track: the node of the way at that place.
+    const int64_t node = static_cast<int64_t>(std::lround(metres / 10)) + 1;
+    data.features.push_back({node, at(metres), std::move(tags)});
+    ++id;
+  };
+  for (const auto& [metres, name] :
+       {std::pair{1000.0, "Alfa"}, std::pair{5000.0, "Łódź Kaliska"},
+        std::pair{5200.0, "Gamma"}, std::pair{11000.0, "Delta"}}) {
+    feature(metres, {{"public_transport", "stop_position"}, {"name", name}});
+  }
+  for (int k = 0; k <= 50; ++k) {
+    feature(2000 + 20.0 * k,
+            {{"railway", "signal"}, {"railway:signal:main", "DE-ESO:hp"}});
+  }
+  for (int k = 0; k <= 120; ++k) {
+    feature(6000 + 40.0 * k, {{"railway", "level_crossing"}});
+  }
+  return data;
+}
+
+size_t Counted(const std::vector<ImportNote>& notes, const std::string& what) {
+  return static_cast<size_t>(
+      std::count_if(notes.begin(), notes.end(), [&](const ImportNote& n) {
+        return n.what.starts_with(what) && !n.why.empty();
+      }));
+}
+
+// Objects crowded past what the cells and the record bank hold: each in a
+// cell of its own, its approach markers over no other's, or left out with
+// its reason; stations too close left out; names made Windows-1252.
+TEST(ScenarioImportTest, CrowdedObjectsEachGetACellOrAReason) {
+  const RailwayData data = CrowdedLine();
+  ImportRequest request;
+  request.every_station_stops = true;
+  const Imported i = Import(data, PathOfRoute(data, data.routes[0]), request);
+  EXPECT_EQ(i.compiled.outcome.end, CompileOutcome::End::kComplete);
+  EXPECT_EQ(Findings(i), std::vector<std::string>{});
+  EXPECT_EQ(StationNamesOf(i.result),
+            (std::vector<std::string>{"Alfa", "Lódz Kaliska", "Delta"}));
+  EXPECT_EQ(Counted(i.result.dropped, "station Gamma"), 1u);
+  EXPECT_EQ(Counted(i.result.guessed, "station Łódź Kaliska"), 1u);
+  EXPECT_GT(i.result.signals, 5u);
+  EXPECT_EQ(i.result.signals + Counted(i.result.dropped, "signal"), 51u);
+  EXPECT_GT(i.result.signboards, 30u);
+  EXPECT_LE(i.result.signboards, 78u - i.result.stations.size());
+  EXPECT_EQ(i.result.signboards + Counted(i.result.dropped, "level crossing"),
+            121u);
+
+  // The speed of each cell: the lowest mapped over it, rounded down to
+  // 5 km/h, for the direction travelled.
+  const double shift = 500 - 1000;
+  const auto& cells = i.compiled.scenario.celle.all();
+  for (size_t c = 0; c + 3 < cells.size(); ++c) {
+    const double from = static_cast<double>(c) * 50 - shift;
+    // Where the ways meet, as measured along the ellipsoid.
+    const double second = i.path.progressive[400];
+    const double third = i.path.progressive[800];
+    double lowest = from < second ? 80 : from < third ? 120 : 97;
+    if (from + 50 > second && from < second) lowest = 80;
+    if (from + 50 > third && from < third) lowest = 97;
+    const int expected = static_cast<int>(lowest) / 5;
+    ASSERT_EQ(cells[c].velocita, expected) << "cell " << c;
+  }
+}
+
 }  // namespace
 }  // namespace scenario

@@ -1,0 +1,120 @@
+#include "tool/commands/import_command.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "base/exit_status.h"
+#include "base/memory_file_system.h"
+#include "base/windows_1252.h"
+#include "tool/scenario_tool.h"
+
+namespace scenario {
+namespace {
+
+using nlohmann::json;
+
+const std::string kExtract = std::string(SCENARIO_SOURCE_DIR) +
+                             "/tool/import/testdata/liechtenstein-rail.osm.pbf";
+
+struct Ran {
+  int status;
+  std::string out, err;
+};
+
+Ran Tool(MemoryFileSystem& files, std::vector<std::string> args) {
+  args.insert(args.begin(), "scenario-tool");
+  std::ostringstream out, err;
+  const int status = RunScenarioTool(args, files, out, err);
+  return {status, out.str(), err.str()};
+}
+
+// The texts of a relation, in the author's folder: Windows-1252 and CR LF
+// as `new` writes, crediting OpenStreetMap first, and passing `check`; the
+// summary in JSON; never a file replaced.
+TEST(ImportCommandTest, TextsOfARelationThatCheckPasses) {
+  MemoryFileSystem files;
+  Ran run = Tool(
+      files, {"import-osm", kExtract, "Schaanwald-Vaduz", "R2", "--relation",
+              "3949668", "-o", "t", "--format", "json", "--lang", "en"});
+  ASSERT_EQ(run.status, kExitSuccess) << run.err;
+  const json doc = json::parse(run.out);
+  EXPECT_EQ(doc["route"], "t/Schaanwald-Vaduz_linea.txt");
+  EXPECT_EQ(doc["stations"].size(), 4u);
+  EXPECT_EQ(doc["stations"][0]["name"], "Schaanwald");
+  EXPECT_EQ(doc["stations"][0]["progressive"], 500);
+  EXPECT_GT(doc["length"].get<int>(), 6000);
+  EXPECT_TRUE(doc["dropped"].is_array());
+  EXPECT_TRUE(doc["timed"].get<bool>());
+  for (const char* name :
+       {"t/Schaanwald-Vaduz_linea.txt", "t/Schaanwald-Vaduz_R2-.txt"}) {
+    const std::string& text = files.files[name];
+    EXPECT_TRUE(text.starts_with("- data \xA9 OpenStreetMap contributors"))
+        << text.substr(0, 80);
+    EXPECT_NE(text.find("relation 3949668 R2 Feldkirch \x96 Buchs\r\n"),
+              std::string::npos);
+    EXPECT_TRUE(IsWindows1252Text(text));
+    EXPECT_EQ(text.find("\n"), text.find("\r\n") + 1);
+  }
+  const Ran checked =
+      Tool(files, {"check", "t/Schaanwald-Vaduz_linea.txt",
+                   "t/Schaanwald-Vaduz_R2-.txt", "--lang", "en"});
+  EXPECT_EQ(checked.status, kExitSuccess) << checked.out << checked.err;
+  EXPECT_NE(checked.out.find("0 errors, 0 warnings"), std::string::npos)
+      << checked.out;
+
+  const std::string before = files.files["t/Schaanwald-Vaduz_linea.txt"];
+  run = Tool(files, {"import-osm", kExtract, "Schaanwald-Vaduz", "R2", "--from",
+                     "Schaanwald", "--to", "Schaan-Vaduz", "-o", "t"});
+  EXPECT_EQ(run.status, kExitFailure);
+  EXPECT_EQ(files.files["t/Schaanwald-Vaduz_linea.txt"], before);
+}
+
+TEST(ImportCommandTest, ListsWhatTheFileOffers) {
+  MemoryFileSystem files;
+  const Ran run =
+      Tool(files, {"import-osm", kExtract, "--list", "--format", "json"});
+  ASSERT_EQ(run.status, kExitSuccess) << run.err;
+  const json doc = json::parse(run.out);
+  bool found = false;
+  for (const json& r : doc["relations"]) {
+    found = found || (r["id"] == 3949667 && r["ref"] == "R2" &&
+                      r["from"] == "Buchs SG" && r["to"] == "Feldkirch");
+  }
+  EXPECT_TRUE(found) << run.out;
+  EXPECT_EQ(doc["stations"],
+            json({"Forst Hilti", "Nendeln", "Schaan-Vaduz", "Schaanwald"}));
+  EXPECT_TRUE(files.files.empty());
+}
+
+TEST(ImportCommandTest, FaultsAreToldAndWriteNothing) {
+  const struct {
+    std::vector<std::string> args;
+    const char* told;
+  } cases[] = {
+      {{kExtract, "A", "1", "--relation", "42"}, "no train relation 42"},
+      {{kExtract, "A", "1", "--from", "Schaanwald", "--to", "Atlantis"},
+       "no station named Atlantis"},
+      {{kExtract, "A", "1"}, "give --relation, or --from and --to"},
+      {{kExtract, "--relation", "3949668"}, "give NAME and TRAIN"},
+      {{"data.osm.bz2", "A", "1", "--relation", "1"},
+       "osmium cat data.osm.bz2"},
+      {{"missing.osm.pbf", "A", "1", "--relation", "1"},
+       "missing.osm.pbf: cannot be read as OpenStreetMap data"},
+      {{kExtract, "A/B", "1", "--relation", "3949668"}, "holds a \"/\""},
+  };
+  for (const auto& c : cases) {
+    MemoryFileSystem files;
+    std::vector<std::string> args = {"import-osm"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.insert(args.end(), {"--lang", "en"});
+    const Ran run = Tool(files, args);
+    EXPECT_EQ(run.status, kExitFailure) << c.told;
+    EXPECT_NE(run.err.find(c.told), std::string::npos) << run.err;
+    EXPECT_TRUE(files.files.empty()) << c.told;
+  }
+}
+
+}  // namespace
+}  // namespace scenario
