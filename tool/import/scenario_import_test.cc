@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numbers>
 
 #include "compiler/author_compile.h"
 #include "model/timetable.h"
@@ -297,6 +298,86 @@ TEST(ScenarioImportTest, CrowdedObjectsEachGetACellOrAReason) {
     if (from + 50 > third && from < third) lowest = 97;
     const int expected = static_cast<int>(lowest) / 5;
     ASSERT_EQ(cells[c].velocita, expected) << "cell " << c;
+  }
+}
+
+// The compiled track plan follows the real line: laid over the mapped
+// track (turned and moved to fit best), no point of the route strays far
+// from where the line runs (Liechtenstein: 23 m in 7.7 km; Lauf: 5 m in
+// 3.1 km).
+TEST(ScenarioImportTest, ThePlanFollowsTheLine) {
+  for (const auto& [file, relation] :
+       {std::pair{"liechtenstein-rail.osm.pbf", int64_t{3949668}},
+        std::pair{"lauf-rail.osm.pbf", int64_t{966697}},
+        std::pair{"herrenberg-rail.osm.pbf", int64_t{5987991}}}) {
+    SCOPED_TRACE(file);
+    const Imported i = ImportRelation(file, relation);
+    double shift = 0;
+    for (const StationOnPath& s : StationsAlong(i.path, Extract(file))) {
+      if (s.name == i.result.stations[0].name) {
+        shift = static_cast<double>(i.result.stations[0].progressive) -
+                s.progressive;
+      }
+    }
+    // The mapped line, flat, in metres east and north of its start.
+    const OsmLocation origin = i.path.points.front();
+    const auto flat = [&](double along) {
+      size_t k = 1;
+      while (k + 1 < i.path.progressive.size() &&
+             i.path.progressive[k] < along) {
+        ++k;
+      }
+      const double t =
+          std::clamp((along - i.path.progressive[k - 1]) /
+                         (i.path.progressive[k] - i.path.progressive[k - 1]),
+                     0.0, 1.0);
+      const OsmLocation& a = i.path.points[k - 1];
+      const OsmLocation& b = i.path.points[k];
+      const double lat = a.lat + t * (b.lat - a.lat);
+      const double lon = a.lon + t * (b.lon - a.lon);
+      constexpr double kMetresPerDegree = 111195;
+      return std::pair{(lon - origin.lon) * kMetresPerDegree *
+                           std::cos(origin.lat * std::numbers::pi / 180),
+                       (lat - origin.lat) * kMetresPerDegree};
+    };
+    std::vector<std::pair<double, double>> plan, real;
+    i.compiled.scenario.tracciato.Walk([&](size_t metre, PlanValue x, PlanValue y) {
+      const double along = static_cast<double>(metre) - shift;
+      if (metre % 50 == 0 && along >= 0 && along <= i.path.length() &&
+          metre <= static_cast<size_t>(i.result.length)) {
+        plan.emplace_back(x.value, y.value);
+        real.push_back(flat(along));
+      }
+    });
+    ASSERT_GT(plan.size(), 20u);
+    // The rotation and shift that lay one over the other best.
+    double px = 0, py = 0, rx = 0, ry = 0;
+    for (size_t k = 0; k < plan.size(); ++k) {
+      px += plan[k].first, py += plan[k].second;
+      rx += real[k].first, ry += real[k].second;
+    }
+    const auto n = static_cast<double>(plan.size());
+    px /= n, py /= n, rx /= n, ry /= n;
+    double dot = 0, cross = 0;
+    for (size_t k = 0; k < plan.size(); ++k) {
+      const double ax = plan[k].first - px, ay = plan[k].second - py;
+      const double bx = real[k].first - rx, by = real[k].second - ry;
+      dot += ax * bx + ay * by;
+      cross += ax * by - ay * bx;
+    }
+    const double angle = std::atan2(cross, dot);
+    double worst = 0;
+    for (size_t k = 0; k < plan.size(); ++k) {
+      const double ax = plan[k].first - px, ay = plan[k].second - py;
+      const double x = ax * std::cos(angle) - ay * std::sin(angle) + rx;
+      const double y = ax * std::sin(angle) + ay * std::cos(angle) + ry;
+      worst =
+          std::max(worst, std::hypot(x - real[k].first, y - real[k].second));
+    }
+    // Herrenberg's curves of under 333 m, sharper than the sharpest class,
+    // leave the plan up to 16 degrees behind until the line straightens:
+    // 66 m over its 2.3 km.
+    EXPECT_LT(worst, 0.03 * n * 50 + 10);
   }
 }
 
