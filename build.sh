@@ -42,11 +42,13 @@ if [[ "$1" == windows ]]; then
   # source from Debian; Wine to run the tests (ctest --test-dir build-windows).
   install_missing cmake ninja-build g++-mingw-w64-x86-64-posix libcli11-dev \
     nlohmann-json3-dev googletest wine64 xz-utils
-  # yaml-cpp's source as Debian ships it, fetched once beside the build.
-  yaml_cpp=build-windows/yaml-cpp-source
-  if [[ ! -f $yaml_cpp/CMakeLists.txt ]]; then
+  # yaml-cpp's and expat's sources as Debian ships them, fetched once
+  # beside the build; zlib is Debian's own build for MinGW.
+  install_missing libz-mingw-w64-dev libosmium2-dev libprotozero-dev
+  debian_source() {  # PACKAGE FOLDER
+    [[ -f $2/CMakeLists.txt || -f $2/expat/CMakeLists.txt ]] && return
     sources=/etc/apt/sources.list.d/scenario-deb-src.sources
-    if ! apt-get source --print-uris yaml-cpp > /dev/null 2>&1; then
+    if ! apt-get source --print-uris "$1" > /dev/null 2>&1; then
       sudo=""; [[ $(id -u) -ne 0 ]] && sudo=sudo
       printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' \
         'Suites: bookworm' 'Components: main' \
@@ -55,14 +57,19 @@ if [[ "$1" == windows ]]; then
       $sudo apt-get update -qq
     fi
     download=$(mktemp -d)
-    (cd "$download" && apt-get source --download-only -qq yaml-cpp > /dev/null 2>&1)
-    mkdir -p "$yaml_cpp"
-    tar -xf "$download"/yaml-cpp_*.orig.tar.* -C "$yaml_cpp" --strip-components=1
+    (cd "$download" && apt-get source --download-only -qq "$1" > /dev/null 2>&1)
+    mkdir -p "$2"
+    tar -xf "$download"/"$1"_*.orig.tar.* -C "$2" --strip-components=1
     rm -rf "$download"
-  fi
+  }
+  yaml_cpp=build-windows/yaml-cpp-source
+  expat=build-windows/expat-source
+  debian_source yaml-cpp "$yaml_cpp"
+  debian_source expat "$expat"
   cmake -S . -B build-windows -G Ninja --toolchain cmake/mingw-w64-x86_64.cmake \
     -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON \
     -DSCENARIO_YAML_CPP_SOURCE="$PWD/$yaml_cpp" \
+    -DSCENARIO_EXPAT_SOURCE="$PWD/$expat/expat" \
     -DSCENARIO_WERROR="${SCENARIO_WERROR:-OFF}" >/dev/null
   cmake --build build-windows
   # The VS Code extension for the same users, packed into the .zip.
@@ -81,7 +88,7 @@ fi
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxft-dev
   fonts-dejavu-core
   libcli11-dev nlohmann-json3-dev libyaml-cpp-dev libosmium2-dev libprotozero-dev
-  zlib1g-dev libexpat1-dev libbz2-dev)
+  zlib1g-dev libexpat1-dev)
 # The window tests run on a virtual display; the manual page and the
 # completions are read by man and by each shell; the report page is
 # rendered by Chromium; Neovim and Emacs talk to the language server.

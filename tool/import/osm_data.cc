@@ -1,7 +1,9 @@
 #include "tool/import/osm_data.h"
 
 #include <osmium/handler.hpp>
-#include <osmium/io/any_input.hpp>
+#include <osmium/io/gzip_compression.hpp>
+#include <osmium/io/pbf_input.hpp>
+#include <osmium/io/xml_input.hpp>
 #include <osmium/osm/node.hpp>
 #include <osmium/osm/relation.hpp>
 #include <osmium/osm/way.hpp>
