@@ -38,6 +38,14 @@ bool IsFeature(const osmium::TagList& tags) {
           (Is(tags, "train", {"yes"}) || Is(tags, "railway", {"stop"})));
 }
 
+// A way that marks a station: its area, or a platform of a name.
+bool IsStationArea(const osmium::TagList& tags) {
+  return Is(tags, "railway", {"station", "halt"}) ||
+         (tags.has_key("name") &&
+          (Is(tags, "railway", {"platform"}) ||
+           Is(tags, "public_transport", {"platform"})));
+}
+
 // Runs `handler` over the objects of `entities` in the file, telling the
 // share read as it goes.
 template <typename Handler>
@@ -94,11 +102,21 @@ bool ReadRailways(const std::string& path, RailwayData* data,
 
     // The rails and the named ways, and the nodes they need.
     std::unordered_set<int64_t> needed;
+    std::vector<OsmWay> areas;
     struct Ways : osmium::handler::Handler {
       RailwayData* data;
       const std::unordered_set<int64_t>* named;
       std::unordered_set<int64_t>* needed;
+      std::vector<OsmWay>* areas;
       void way(const osmium::Way& w) {
+        if (IsStationArea(w.tags())) {
+          OsmWay area{w.id(), TagsOf(w.tags()), {}};
+          for (const osmium::NodeRef& n : w.nodes()) {
+            area.nodes.push_back(n.ref());
+            needed->insert(n.ref());
+          }
+          areas->push_back(std::move(area));
+        }
         if (!Is(w.tags(), "railway", {"rail"}) && !named->count(w.id())) {
           return;
         }
@@ -113,6 +131,7 @@ bool ReadRailways(const std::string& path, RailwayData* data,
     ways.data = data;
     ways.named = &named_ways;
     ways.needed = &needed;
+    ways.areas = &areas;
     Pass(path, osmium::osm_entity_bits::way, ways, 2, progress);
 
     // Their nodes' places, and what stands on the line.
@@ -131,6 +150,25 @@ bool ReadRailways(const std::string& path, RailwayData* data,
     nodes.data = data;
     nodes.needed = &needed;
     Pass(path, osmium::osm_entity_bits::node, nodes, 3, progress);
+    // A station mapped as an area, or a platform, stands at the middle of
+    // its outline; its id is the way's, negated, as no node's is.
+    for (OsmWay& area : areas) {
+      OsmLocation sum;
+      size_t found = 0;
+      for (int64_t n : area.nodes) {
+        if (const auto at = data->locations.find(n);
+            at != data->locations.end()) {
+          sum.lon += at->second.lon;
+          sum.lat += at->second.lat;
+          ++found;
+        }
+      }
+      if (found == 0) continue;
+      const auto count = static_cast<double>(found);
+      data->features.push_back({-area.id,
+                                {sum.lon / count, sum.lat / count},
+                                std::move(area.tags)});
+    }
     return true;
   } catch (const std::exception& e) {
     *fault = e.what();

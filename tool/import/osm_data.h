@@ -37,7 +37,9 @@ struct OsmLocation {
 };
 
 // A node whose tags say what stands on the line: a station, halt or stop,
-// a stop position, a signal, a level crossing, a milestone.
+// a stop position, a signal, a level crossing, a milestone; or a station
+// mapped as an area, or a platform of a name, at the middle of its
+// outline, under its way's id negated.
 struct OsmFeature {
   int64_t id = 0;
   OsmLocation at;

@@ -213,6 +213,24 @@ std::vector<StationOnPath> StationsAlong(const RailPath& path,
   const std::unordered_map<int64_t, size_t> on_track = PointsOf(path);
   // By name, the best placing: a stop on the track first, then the nearest.
   std::map<std::string, StationOnPath> best;
+  const auto place = [&](const OsmFeature& f, const std::string& name,
+                         bool stop) {
+    StationOnPath candidate{name, 0, 0, f.id};
+    const auto point = on_track.find(f.id);
+    if (stop && point != on_track.end()) {
+      candidate.progressive = path.progressive[point->second];
+    } else {
+      const std::optional<OnPath> at = Project(path, f.at);
+      if (!at || at->off > reach) return;
+      candidate.progressive = at->progressive;
+      candidate.off = at->off;
+    }
+    const auto [it, added] = best.emplace(candidate.name, candidate);
+    if (!added && candidate.off < it->second.off) it->second = candidate;
+  };
+  // A platform places a station named otherwise too, never one alone: a
+  // platform's name may be its track's.
+  std::vector<const OsmFeature*> platforms;
   for (const OsmFeature& f : data.features) {
     const auto name = f.tags.find("name");
     if (name == f.tags.end() || name->second.empty()) continue;
@@ -222,21 +240,15 @@ std::vector<StationOnPath> StationsAlong(const RailPath& path,
     };
     const bool stop =
         is("railway", "stop") || is("public_transport", "stop_position");
-    if (!stop && !is("railway", "station") && !is("railway", "halt")) {
-      continue;
+    if (is("railway", "platform") || is("public_transport", "platform")) {
+      platforms.push_back(&f);
+    } else if (stop || is("railway", "station") || is("railway", "halt")) {
+      place(f, name->second, stop);
     }
-    StationOnPath candidate{name->second, 0, 0, f.id};
-    const auto point = on_track.find(f.id);
-    if (stop && point != on_track.end()) {
-      candidate.progressive = path.progressive[point->second];
-    } else {
-      const std::optional<OnPath> at = Project(path, f.at);
-      if (!at || at->off > reach) continue;
-      candidate.progressive = at->progressive;
-      candidate.off = at->off;
-    }
-    const auto [it, added] = best.emplace(candidate.name, candidate);
-    if (!added && candidate.off < it->second.off) it->second = candidate;
+  }
+  for (const OsmFeature* f : platforms) {
+    const std::string& name = f->tags.find("name")->second;
+    if (best.count(name)) place(*f, name, false);
   }
   std::vector<StationOnPath> stations;
   for (auto& [name, station] : best) stations.push_back(std::move(station));

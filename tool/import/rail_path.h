@@ -56,9 +56,9 @@ std::optional<double> SpeedOf(std::string_view maxspeed);
 
 // The stations along a path, in its order, each named once: from its stop
 // positions where one stands on the path's own track, else from the
-// nearest of its station, halt, stop or stop-position nodes within `reach`
-// metres of the track (a station's stop on the other track of a double
-// line is still the station).
+// nearest of its station, halt, stop or stop-position nodes, its area or a
+// platform of its name within `reach` metres of the track (a station's
+// stop on the other track of a double line is still the station).
 struct StationOnPath {
   std::string name;
   double progressive = 0;
