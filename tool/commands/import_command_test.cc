@@ -116,5 +116,35 @@ TEST(ImportCommandTest, FaultsAreToldAndWriteNothing) {
   }
 }
 
+// With a folder of elevation tiles, the gradients of the heights: a tile
+// rising northwards by a metre a sample (about 11 per mille), under a line
+// that runs south-west, falls all along.
+TEST(ImportCommandTest, GradientsFromElevationTiles) {
+  constexpr int kSide = 1201;
+  std::string tile;
+  tile.reserve(size_t{kSide} * kSide * 2);
+  for (int r = 0; r < kSide; ++r) {
+    const int height = 400 + (kSide - 1 - r);
+    for (int c = 0; c < kSide; ++c) {
+      tile += static_cast<char>(height >> 8);
+      tile += static_cast<char>(height & 0xFF);
+    }
+  }
+  MemoryFileSystem files;
+  files.files["hgt/N47E009.hgt"] = tile;
+  const Ran run =
+      Tool(files, {"import-osm", kExtract, "S", "1", "--relation", "3949668",
+                   "--elevation", "hgt", "-o", "t", "--format", "json"});
+  ASSERT_EQ(run.status, kExitSuccess) << run.err;
+  EXPECT_GT(json::parse(run.out)["gradients"].get<int>(), 2);
+  const std::string& route = files.files["t/S_linea.txt"];
+  EXPECT_NE(route.find("pendenza, 0, -"), std::string::npos);
+  EXPECT_EQ(route.find("--elevation"), std::string::npos);
+  const Ran checked =
+      Tool(files, {"check", "t/S_linea.txt", "t/S_1-.txt", "--lang", "en"});
+  EXPECT_NE(checked.out.find("0 errors, 0 warnings"), std::string::npos)
+      << checked.out;
+}
+
 }  // namespace
 }  // namespace scenario

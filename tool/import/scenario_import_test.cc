@@ -209,7 +209,8 @@ TEST(ScenarioImportTest, KilometresMatchThePostsPassed) {
 }
 
 // A straight line of 12 km northwards, a node every 10 m, on three ways:
-// 80 km/h, then 120 forward and 60 backward, then 97; stations at 1, 5,
+// 80 km/h, then 120 forward and 60 backward, then 97 in a tunnel;
+// stations at 1, 5,
 // 5.2 and 11 km; 51 main signals 20 m apart from 2 km; 121 level
 // crossings 40 m apart from 6 km.
 RailwayData CrowdedLine() {
@@ -218,11 +219,12 @@ RailwayData CrowdedLine() {
   const auto at = [&](double metres) {
     return OsmLocation{9.5, 47.0 + metres * kDegreesPerMetre};
   };
-  const OsmTags speeds[] = {{{"railway", "rail"}, {"maxspeed", "80"}},
-                            {{"railway", "rail"},
-                             {"maxspeed:forward", "120"},
-                             {"maxspeed:backward", "60"}},
-                            {{"railway", "rail"}, {"maxspeed", "97"}}};
+  const OsmTags speeds[] = {
+      {{"railway", "rail"}, {"maxspeed", "80"}},
+      {{"railway", "rail"},
+       {"maxspeed:forward", "120"},
+       {"maxspeed:backward", "60"}},
+      {{"railway", "rail"}, {"maxspeed", "97"}, {"tunnel", "yes"}}};
   OsmRelation route{1, {{"type", "route"}, {"route", "train"}}, {}};
   for (int64_t w = 0; w < 3; ++w) {
     OsmWay way{w + 1, speeds[w], {}};
@@ -283,10 +285,22 @@ TEST(ScenarioImportTest, CrowdedObjectsEachGetACellOrAReason) {
   EXPECT_LE(i.result.signboards, 78u - i.result.stations.size());
   EXPECT_EQ(i.result.signboards + Counted(i.result.dropped, "level crossing"),
             121u);
+  // The tunnel a mountain stretch, from where its way begins to the
+  // route's end.
+  const double shift = 500 - 1000;
+  ASSERT_EQ(i.result.mountains, 1u);
+  long from = 0, to = 0, kind = 0;
+  ASSERT_EQ(std::sscanf(i.route.c_str() + i.route.find("montagna, "),
+                        "montagna, %ld, %ld, %ld", &from, &to, &kind),
+            3);
+  const double begins = i.path.progressive[800] + shift;
+  EXPECT_LE(static_cast<double>(from), begins);
+  EXPECT_GT(static_cast<double>(from) + 50, begins);
+  EXPECT_EQ(to, i.result.length);
+  EXPECT_EQ(kind, 1);
 
   // The speed of each cell: the lowest mapped over it, rounded down to
   // 5 km/h, for the direction travelled.
-  const double shift = 500 - 1000;
   const auto& cells = i.compiled.scenario.celle.all();
   for (size_t c = 0; c + 3 < cells.size(); ++c) {
     const double from = static_cast<double>(c) * 50 - shift;
@@ -341,14 +355,15 @@ TEST(ScenarioImportTest, ThePlanFollowsTheLine) {
                        (lat - origin.lat) * kMetresPerDegree};
     };
     std::vector<std::pair<double, double>> plan, real;
-    i.compiled.scenario.tracciato.Walk([&](size_t metre, PlanValue x, PlanValue y) {
-      const double along = static_cast<double>(metre) - shift;
-      if (metre % 50 == 0 && along >= 0 && along <= i.path.length() &&
-          metre <= static_cast<size_t>(i.result.length)) {
-        plan.emplace_back(x.value, y.value);
-        real.push_back(flat(along));
-      }
-    });
+    i.compiled.scenario.tracciato.Walk(
+        [&](size_t metre, PlanValue x, PlanValue y) {
+          const double along = static_cast<double>(metre) - shift;
+          if (metre % 50 == 0 && along >= 0 && along <= i.path.length() &&
+              metre <= static_cast<size_t>(i.result.length)) {
+            plan.emplace_back(x.value, y.value);
+            real.push_back(flat(along));
+          }
+        });
     ASSERT_GT(plan.size(), 20u);
     // The rotation and shift that lay one over the other best.
     double px = 0, py = 0, rx = 0, ry = 0;
