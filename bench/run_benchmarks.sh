@@ -146,6 +146,21 @@ peak "\`plot --from\` the package, peak memory" "≤ 12 MiB" \
   "$bin/scenario-tool" plot --from "$package" -o plot.svg
 peak "\`report\` of the texts, peak memory" "≤ 12 MiB" \
   "$bin/scenario-tool" report "$texts/R_linea.txt" "$texts/R_1-.txt" -o report.html
+# A country's file: 20 million nodes of buildings around a railway
+# network of 2,000 km; imported against osmium-tool selecting the same
+# file's railway objects. Each run reads 50 MB three times: fewer runs.
+if command -v osmium > /dev/null; then
+  "$bin/make_osm" "$work/country.osm.pbf" 20 > /dev/null
+  runs=5 reps=1 ratio "\`import-osm\` of a 20-million-node file" \
+    "\`osmium tags-filter\` of its railway objects" "≤ 2.0" \
+    "$bin/scenario-tool" import-osm "$work/country.osm.pbf" P 1 --relation 1 -- \
+    osmium tags-filter "$work/country.osm.pbf" nwr/railway r/route=train \
+    -o rail.osm.pbf
+  peak "\`import-osm\` of that file, peak memory" "≤ 64 MiB" \
+    "$bin/scenario-tool" import-osm "$work/country.osm.pbf" P 1 --relation 1
+else
+  echo "| \`import-osm\` | | not measured: no osmium (Debian's osmium-tool) | |"
+fi
 svg=$work/plot.svg
 "$bin/scenario-tool" plot --from "$package" -o "$svg" > /dev/null
 printf '| `plot --from` the package, SVG size | | %d KB | ≤ 300 KB |\n' \
