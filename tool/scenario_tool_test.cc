@@ -1220,8 +1220,8 @@ TEST(ScenarioToolTest, CommandLineFaultsInEitherLanguage) {
        "(errno 2)\n"},
       {{"--lang", "en"},
        "scenario-tool: no command given: compile, documents, check, watch, "
-       "lsp, run, dump, plot, report, decompile, new, package (--help for "
-       "help)\n"},
+       "lsp, run, import-osm, dump, plot, report, decompile, new, package "
+       "(--help for help)\n"},
   };
   for (const Case& c : cases) {
     MemoryFileSystem files;

@@ -59,7 +59,8 @@ std::string InRoff(std::string text) {
 TEST_F(ManualTest, ThePageHasEveryCommandOptionAndCodeAndRendersCleanly) {
   const std::string page = ToolManualPage(app_);
   for (CLI::App* command : app_.get_subcommands({})) {
-    EXPECT_NE(page.find(".SS " + command->get_name()), std::string::npos)
+    EXPECT_NE(page.find(".SS " + InRoff(command->get_name())),
+              std::string::npos)
         << command->get_name();
     for (CLI::Option* option : command->get_options({})) {
       for (const std::string& name : option->get_lnames()) {
