@@ -42,6 +42,14 @@ std::vector<KmReference> FitReferences(std::vector<Post> posts, size_t most) {
   std::sort(posts.begin(), posts.end(), [](const Post& a, const Post& b) {
     return a.progressive < b.progressive;
   });
+  // One post of a place: the same post mapped on both tracks of a double
+  // line reads the same where it stands, and says nothing of a direction.
+  posts.erase(std::unique(posts.begin(), posts.end(),
+                          [](const Post& a, const Post& b) {
+                            return b.progressive - a.progressive < 50 &&
+                                   std::abs(b.km - a.km) < 50;
+                          }),
+              posts.end());
   struct Run {
     size_t first, last;
     int sign;  // +1 rising, -1 falling

@@ -25,7 +25,8 @@ TEST(KilometresTest, PositionValues) {
 // Posts every 200 m counting down from km 65.3 with a few metres of
 // mapping error, a break where the line's counting starts again at 12.0
 // and rises, and a stray post of a parallel line: two references, each
-// from its first post, the stray one left out.
+// from its first post, the stray one left out. Posts doubled on two tracks
+// count once.
 TEST(KilometresTest, ReferencesFitThePosts) {
   std::vector<Post> posts;
   for (int k = 0; k < 20; ++k) {
@@ -48,6 +49,18 @@ TEST(KilometresTest, ReferencesFitThePosts) {
     EXPECT_EQ(r.km % 50, 0);
   }
   EXPECT_TRUE(FitReferences({}).empty());
+
+  // The same posts mapped on both tracks of a double line, a few metres
+  // apart where they are projected: still the one falling reference.
+  std::vector<Post> both;
+  for (int k = 0; k < 6; ++k) {
+    both.push_back({1000.0 + 1000 * k, 18200.0 - 1000 * k});
+    both.push_back({1004.0 + 1000 * k, 18200.0 - 1000 * k});
+  }
+  const std::vector<KmReference> one = FitReferences(both);
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_TRUE(one[0].falling);
+  EXPECT_EQ(one[0].start, 1000);
 }
 
 }  // namespace

@@ -41,9 +41,8 @@ bool IsFeature(const osmium::TagList& tags) {
 // A way that marks a station: its area, or a platform of a name.
 bool IsStationArea(const osmium::TagList& tags) {
   return Is(tags, "railway", {"station", "halt"}) ||
-         (tags.has_key("name") &&
-          (Is(tags, "railway", {"platform"}) ||
-           Is(tags, "public_transport", {"platform"})));
+         (tags.has_key("name") && (Is(tags, "railway", {"platform"}) ||
+                                   Is(tags, "public_transport", {"platform"})));
 }
 
 // Runs `handler` over the objects of `entities` in the file, telling the
@@ -165,9 +164,8 @@ bool ReadRailways(const std::string& path, RailwayData* data,
       }
       if (found == 0) continue;
       const auto count = static_cast<double>(found);
-      data->features.push_back({-area.id,
-                                {sum.lon / count, sum.lat / count},
-                                std::move(area.tags)});
+      data->features.push_back(
+          {-area.id, {sum.lon / count, sum.lat / count}, std::move(area.tags)});
     }
     return true;
   } catch (const std::exception& e) {

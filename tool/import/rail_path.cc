@@ -319,6 +319,52 @@ std::optional<OnPath> Project(const RailPath& path, const OsmLocation& at) {
   return best;
 }
 
+std::vector<TrackObject> PostsBeside(const RailPath& path,
+                                     const RailwayData& data, double reach) {
+  const std::unordered_map<int64_t, size_t> on_track = PointsOf(path);
+  std::unordered_map<int64_t, const OsmFeature*> posts;
+  for (const OsmFeature& f : data.features) {
+    const auto railway = f.tags.find("railway");
+    if (railway != f.tags.end() && railway->second == "milestone" &&
+        !on_track.count(f.id)) {
+      posts.emplace(f.id, &f);
+    }
+  }
+  const auto ref_of = [&](int64_t way) -> std::string {
+    const auto w = data.ways.find(way);
+    if (w == data.ways.end()) return {};
+    const auto ref = w->second.tags.find("ref");
+    return ref == w->second.tags.end() ? std::string() : ref->second;
+  };
+  std::vector<TrackObject> beside;
+  if (posts.empty() || path.segments.empty()) return beside;
+  for (const auto& [id, way] : data.ways) {
+    const std::string ref = ref_of(id);
+    if (ref.empty() || !IsRail(way.tags)) continue;
+    for (int64_t node : way.nodes) {
+      const auto post = posts.find(node);
+      if (post == posts.end()) continue;
+      const std::optional<OnPath> at = Project(path, post->second->at);
+      if (!at || at->off > reach) continue;
+      // The path's way where the post falls.
+      const auto after = std::upper_bound(
+          path.progressive.begin(), path.progressive.end(), at->progressive);
+      const size_t segment =
+          std::min<size_t>(static_cast<size_t>(std::max<std::ptrdiff_t>(
+                               after - path.progressive.begin() - 1, 0)),
+                           path.segments.size() - 1);
+      if (ref_of(path.segments[segment].way) != ref) continue;
+      beside.push_back({at->progressive, post->second});
+      posts.erase(post);
+    }
+  }
+  std::sort(beside.begin(), beside.end(),
+            [](const TrackObject& a, const TrackObject& b) {
+              return a.progressive < b.progressive;
+            });
+  return beside;
+}
+
 std::vector<double> StopsOfRoute(const OsmRelation& route, const RailPath& path,
                                  const RailwayData& data) {
   std::unordered_map<int64_t, const OsmFeature*> features;

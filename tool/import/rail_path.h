@@ -80,6 +80,14 @@ struct TrackObject {
 std::vector<TrackObject> ObjectsAlong(const RailPath& path,
                                       const RailwayData& data);
 
+// The kilometre posts of the path's line that stand on another of its
+// tracks, the other of a double line: milestones within `reach` metres of
+// the path on a rail way of the same `ref` as the path's way beside them.
+// A post of a parallel line, of another `ref`, is not one of them.
+std::vector<TrackObject> PostsBeside(const RailPath& path,
+                                     const RailwayData& data,
+                                     double reach = 30);
+
 // Where a route relation's trains stop along its path: its stop members
 // (a stop position, or a platform node), each projected onto the path.
 std::vector<double> StopsOfRoute(const OsmRelation& route, const RailPath& path,

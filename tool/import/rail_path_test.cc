@@ -89,11 +89,6 @@ TEST(RailPathTest, APathAcrossAGap) {
   EXPECT_LT(cut.length(), whole.length() + 1);
 }
 
-}  // namespace
-}  // namespace scenario
-
-namespace scenario {
-namespace {
 
 TEST(RailPathTest, MaxspeedValues) {
   const struct {
@@ -128,11 +123,6 @@ TEST(RailPathTest, SpeedsAlongALine) {
   EXPECT_EQ(there.segments.size() + 1, there.points.size());
 }
 
-}  // namespace
-}  // namespace scenario
-
-namespace scenario {
-namespace {
 
 // A signal facing each way on a drawn track of three ways: only the one
 // facing the direction travelled stands along the path; a level crossing
@@ -169,6 +159,39 @@ TEST(RailPathTest, ObjectsFacingTheDirectionTravelled) {
   // way 11's backward, which is the direction travelled; node 3 stands on
   // way 10's end, travelled forward, facing backward.
   EXPECT_EQ(along, (std::vector<int64_t>{2, 4, 5}));
+}
+
+// A double line and a parallel one: the posts on the line's other track
+// (same `ref`, 10 m off) are the line's; those of the parallel line
+// (another `ref`, 20 m off) are not, nor what stands farther than 30 m.
+TEST(RailPathTest, PostsOfTheLineOnItsOtherTrack) {
+  RailwayData data;
+  // Three tracks eastwards at 47 N, 10 and 20 m apart (9e-5 degrees of
+  // latitude is 10 m); a fourth of the line's, 50 m off.
+  const double offsets[] = {0, 9e-5, 18e-5, 45e-5};
+  const char* refs[] = {"4000", "4000", "5000", "4000"};
+  for (int64_t t = 0; t < 4; ++t) {
+    OsmWay way{100 + t, {{"railway", "rail"}, {"ref", refs[t]}}, {}};
+    for (int64_t n = 0; n <= 10; ++n) {
+      const int64_t id = t * 100 + n + 1;
+      data.locations[id] = {9 + 0.001 * static_cast<double>(n),
+                            47 + offsets[t]};
+      way.nodes.push_back(id);
+    }
+    data.ways[100 + t] = way;
+  }
+  for (const int64_t post : {105, 205, 305}) {
+    data.features.push_back(
+        {post,
+         data.locations[post],
+         {{"railway", "milestone"}, {"railway:position", "1.0"}}});
+  }
+  const OsmRelation route{1, {}, {{'w', 100, ""}}};
+  const RailPath path = PathOfRoute(data, route);
+  const std::vector<TrackObject> beside = PostsBeside(path, data);
+  ASSERT_EQ(beside.size(), 1u);
+  EXPECT_EQ(beside[0].feature->id, 105);
+  EXPECT_NEAR(beside[0].progressive, path.progressive[4], 1);
 }
 
 }  // namespace

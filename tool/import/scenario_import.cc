@@ -410,7 +410,11 @@ bool ImportScenario(const RailPath& path, const RailwayData& data,
   std::vector<LineValues> signals;
   std::vector<Post> posts;
   std::vector<std::pair<int64_t, const OsmFeature*>> crossings;
-  for (const TrackObject& o : ObjectsAlong(path, data)) {
+  std::vector<TrackObject> objects = ObjectsAlong(path, data);
+  for (const TrackObject& post : PostsBeside(path, data)) {
+    objects.push_back(post);
+  }
+  for (const TrackObject& o : objects) {
     const OsmFeature& f = *o.feature;
     const std::string kind = Tag(f.tags, "railway");
     const double p = o.progressive + shift;
