@@ -167,6 +167,8 @@ enum class ToolMessage {
   kImportTimesComment,
   kImportUntimed,
   kImportFewStations,
+  kImportTooFar,
+  kImportNoHeight,
   kImportNeedsOrigin,
   kImportNeedsNames,
   kImportUnreadable,

@@ -38,8 +38,14 @@ constexpr int64_t kStationAndBoardRecords = 80;
 // the one before would take another scenery kind.
 constexpr double kTunnelJoin = 200;
 constexpr int64_t kTunnelKind = 1;
+// The longest route the texts hold, and how far past its station the
+// arrival's zone reaches.
+constexpr int64_t kLongestRoute = 1000000;
+constexpr int64_t kLastReach = 250;
 // Where no way of the line says its speed.
 constexpr int64_t kDefaultSpeed = 100;
+// The fastest a cell holds: 255 steps of 5 km/h.
+constexpr double kFastest = 1275;
 // The train text's own train, as `new` writes it.
 constexpr int64_t kCoaches = 4;
 constexpr int64_t kBrakedMass = 100;
@@ -255,7 +261,7 @@ std::vector<int64_t> SpeedPerCell(const std::vector<SpeedChange>& changes,
       if (begins < to && ends > from) lowest = std::min(lowest, changes[k].kmh);
     }
     speeds[static_cast<size_t>(c)] =
-        static_cast<int64_t>(std::floor(lowest / 5)) * 5;
+        static_cast<int64_t>(std::floor(std::min(lowest, kFastest) / 5)) * 5;
   }
   return speeds;
 }
@@ -333,6 +339,16 @@ bool ImportScenario(const RailPath& path, const RailwayData& data,
   const double shift = static_cast<double>(kLead) -
                        std::nearbyint(stations.front().mapped.progressive);
   for (Fitted& f : stations) f.p = Round50(f.mapped.progressive + shift);
+  // A route holds a million metres: the stations past them are left out,
+  // the last before them the arrival.
+  while (stations.size() > 2 &&
+         stations.back().p + kLastReach + kTail > kLongestRoute) {
+    r.dropped.push_back({Text(ToolMessage::kImportWhatStation, lang,
+                              {stations.back().mapped.name}),
+                         static_cast<double>(stations.back().p),
+                         Text(ToolMessage::kImportTooFar, lang)});
+    stations.pop_back();
+  }
 
   // Zones 350 m apart: a station too close to the one before is left out,
   // one passed before one stopped at, else the later (never the last).
@@ -583,6 +599,18 @@ bool ImportScenario(const RailPath& path, const RailwayData& data,
   std::vector<double> per_cell;
   if (request.elevation != nullptr) {
     per_cell = GradientsAlong(path, *request.elevation);
+    // The tiles the line needs that the folder lacks, each once.
+    std::vector<std::string> missing;
+    for (size_t k = 0; k < path.points.size(); ++k) {
+      const std::string tile = ElevationTiles::TileName(path.points[k]);
+      if (std::find(missing.begin(), missing.end(), tile) == missing.end() &&
+          !request.elevation->HeightAt(path.points[k])) {
+        missing.push_back(tile);
+        r.guessed.push_back({Text(ToolMessage::kImportWhatGradients, lang),
+                             path.progressive[k] + shift,
+                             Text(ToolMessage::kImportNoHeight, lang, {tile})});
+      }
+    }
   } else {
     gradient_note.push_back(Text(ToolMessage::kImportLevelComment, lang));
     r.guessed.push_back({Text(ToolMessage::kImportWhatGradients, lang), 0,

@@ -396,5 +396,36 @@ TEST(ScenarioImportTest, ThePlanFollowsTheLine) {
   }
 }
 
+// A line longer than a route can be: the stations past a million metres
+// left out with their reason, the last before them the arrival.
+TEST(ScenarioImportTest, ALineLongerThanARouteEndsWithinIt) {
+  RailwayData data;
+  OsmRelation route{1, {{"type", "route"}, {"route", "train"}}, {}};
+  OsmWay way{1, {{"railway", "rail"}, {"maxspeed", "160"}}, {}};
+  for (int64_t n = 0; n <= 1010; ++n) {
+    data.locations[n + 1] = {9.5, 40.0 + static_cast<double>(n) / 111.0};
+    way.nodes.push_back(n + 1);
+  }
+  data.ways[1] = way;
+  route.members.push_back({'w', 1, ""});
+  for (const auto& [km, name] :
+       {std::pair{1, "Uno"}, std::pair{500, "Due"}, std::pair{990, "Tre"},
+        std::pair{1005, "Quattro"}}) {
+    data.features.push_back(
+        {km + 1,
+         data.locations[km + 1],
+         {{"public_transport", "stop_position"}, {"name", name}}});
+  }
+  ImportRequest request;
+  request.every_station_stops = true;
+  const Imported i = Import(data, PathOfRoute(data, route), request);
+  EXPECT_EQ(StationNamesOf(i.result),
+            (std::vector<std::string>{"Uno", "Due", "Tre"}));
+  EXPECT_EQ(Counted(i.result.dropped, "station Quattro"), 1u);
+  EXPECT_LE(i.result.length, 1000000);
+  EXPECT_EQ(i.compiled.outcome.end, CompileOutcome::End::kComplete);
+  EXPECT_EQ(Findings(i), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace scenario
