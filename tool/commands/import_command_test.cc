@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -144,6 +146,41 @@ TEST(ImportCommandTest, GradientsFromElevationTiles) {
       Tool(files, {"check", "t/S_linea.txt", "t/S_1-.txt", "--lang", "en"});
   EXPECT_NE(checked.out.find("0 errors, 0 warnings"), std::string::npos)
       << checked.out;
+}
+
+// With a rolling-stock file, the times suit that train too: a freight
+// train slower than the default one gets later times, and `run` with it
+// finds every stretch kept.
+TEST(ImportCommandTest, TimesSuitTheStockGiven) {
+  MemoryFileSystem files;
+  const std::string stock_path =
+      std::string(SCENARIO_SOURCE_DIR) +
+      "/tool/common/testdata/railtoolkit/freight.yaml";
+  std::ifstream in(stock_path, std::ios::binary);
+  files.files["freight.yaml"] =
+      std::string(std::istreambuf_iterator<char>(in), {});
+  for (const char* folder : {"plain", "freight"}) {
+    std::vector<std::string> args = {"import-osm", kExtract,  "S",  "1",
+                                     "--relation", "3949668", "-o", folder};
+    if (std::string(folder) == "freight") {
+      args.insert(args.end(), {"--stock", "freight.yaml"});
+    }
+    const Ran run = Tool(files, args);
+    ASSERT_EQ(run.status, kExitSuccess) << run.err;
+  }
+  const std::string& plain = files.files["plain/S_1-.txt"];
+  const std::string& freight = files.files["freight/S_1-.txt"];
+  const auto last_time = [](const std::string& text) {
+    const size_t line = text.rfind("stazione,");
+    return text.substr(line, text.find("\r\n", line) - line);
+  };
+  EXPECT_NE(last_time(plain), last_time(freight));
+  const Ran run = Tool(files, {"run", "freight/S_linea.txt", "freight/S_1-.txt",
+                               "--stock", "freight.yaml", "--format", "json"});
+  ASSERT_EQ(run.status, kExitSuccess) << run.err;
+  for (const json& stretch : json::parse(run.out)["stretches"]) {
+    EXPECT_GE(stretch["margin_seconds"].get<double>(), 0) << stretch.dump();
+  }
 }
 
 }  // namespace
