@@ -129,6 +129,33 @@ with tempfile.TemporaryDirectory() as work:
             for form in ("text", "csv", "json"):
                 both(["dump", os.path.join("linux", name), "--format", form],
                      work, "dump")
+    # A real line imported from each OpenStreetMap extract of the tests,
+    # PBF and XML.
+    extracts = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
+                            "tool", "import", "testdata")
+    for extract, relation in (("liechtenstein-rail.osm.pbf", "3949668"),
+                              ("liechtenstein-rail.osm", "3949667"),
+                              ("lauf-rail.osm.pbf", "966697"),
+                              ("herrenberg-rail.osm.pbf", "5987991")):
+        said = []
+        for side, program in (("linux", [os.path.join(linux_bin,
+                                                      "scenario-tool")]),
+                              ("windows", ["wine", os.path.join(
+                                  windows_bin, "scenario-tool.exe")])):
+            folder = "import-" + side + "-" + relation
+            said.append(run(program, ["import-osm",
+                                      os.path.join(extracts, extract), "I",
+                                      "1", "--relation", relation, "-o",
+                                      folder, "--format", "json"], work))
+            said[-1] = (said[-1][0], said[-1][1].replace(folder.encode(), b""),
+                        said[-1][2])
+        if said[0][0] != 0:
+            failures.append(f"import-osm {extract} failed: {said[0][2]!r}")
+        elif said[0] != said[1]:
+            failures.append(f"import-osm {extract}: {difference(*said)}")
+        same_files(os.path.join(work, "import-linux-" + relation),
+                   os.path.join(work, "import-windows-" + relation),
+                   f"import-osm {extract}")
     run([os.path.join(linux_bin, "scenario-tool")],
         ["decompile", "linux", "-o", "texts"], work)
     texts = os.path.join(work, "texts")
