@@ -167,6 +167,8 @@ enum class ToolMessage {
   kImportTimesComment,
   kImportUntimed,
   kImportFewStations,
+  kImportWhatStops,
+  kImportEveryStop,
   kImportTooFar,
   kImportNoHeight,
   kImportNeedsOrigin,

@@ -38,6 +38,7 @@ constexpr int64_t kStationAndBoardRecords = 80;
 // the one before would take another scenery kind.
 constexpr double kTunnelJoin = 200;
 constexpr int64_t kTunnelKind = 1;
+constexpr int64_t kMountainGap = 150;
 // The longest route the texts hold, and how far past its station the
 // arrival's zone reaches.
 constexpr int64_t kLongestRoute = 1000000;
@@ -208,6 +209,12 @@ int64_t KmAt(const std::vector<KmReference>& refs, int64_t p) {
   return at->falling ? at->km - (p - at->start) : at->km + (p - at->start);
 }
 
+// The kilometre a reference line writes: the compile adds 100 m to a
+// falling reference's.
+int64_t WrittenKm(const KmReference& ref) {
+  return ref.km - (ref.falling ? 100 : 0);
+}
+
 // "(P.L.Km)(12+345)", as the embedded route's crossings read.
 std::string CrossingBoard(int64_t km) {
   const int64_t whole = km / 1000, metres = std::abs(km % 1000);
@@ -316,9 +323,15 @@ bool ImportScenario(const RailPath& path, const RailwayData& data,
                           });
     stations.push_back(std::move(f));
   }
-  if (std::none_of(stations.begin(), stations.end(),
-                   [](const Fitted& f) { return f.stops; })) {
+  // Fewer than two stops along the path (a relation cut by the file's
+  // edge, or mapped without them): the train stops at every station.
+  if (std::count_if(stations.begin(), stations.end(),
+                    [](const Fitted& f) { return f.stops; }) < 2) {
     for (Fitted& f : stations) f.stops = true;
+    if (!request.every_station_stops && stations.size() >= 2) {
+      r.guessed.push_back({Text(ToolMessage::kImportWhatStops, lang), 0,
+                           Text(ToolMessage::kImportEveryStop, lang)});
+    }
   }
   const auto first_stop = std::find_if(stations.begin(), stations.end(),
                                        [](const Fitted& f) { return f.stops; });
@@ -547,6 +560,21 @@ bool ImportScenario(const RailPath& path, const RailwayData& data,
                  refs.begin(), refs.end(),
                  [&](const KmReference& ref) { return ref.start > r.length; }),
              refs.end());
+  // The compile orders the references by their starts and leaves them all
+  // empty where two share the greatest, or where every start is 0 and no
+  // kilometre written is above 0: one reference from each start, and a
+  // lone one from the route's start that reads 0 or less begins a cell on.
+  for (size_t k = 1; k < refs.size();) {
+    if (refs[k].start == refs[k - 1].start) {
+      refs.erase(refs.begin() + static_cast<std::ptrdiff_t>(k - 1));
+    } else {
+      ++k;
+    }
+  }
+  if (refs.size() == 1 && refs[0].start == 0 && WrittenKm(refs[0]) <= 0) {
+    refs[0].start = kCell;
+    refs[0].km += refs[0].falling ? -kCell : kCell;
+  }
   std::vector<std::string> signboard_lines;
   std::vector<std::pair<int64_t, std::string>> signboards;
   const int64_t board_records =
@@ -637,21 +665,34 @@ bool ImportScenario(const RailPath& path, const RailwayData& data,
   // Tunnels as mountain stretches; bridges, which no scenery kind draws,
   // in a comment.
   std::vector<std::string> mountain_lines;
+  struct Mountain {
+    int64_t from, to;
+    Stretch tunnel;
+  };
+  std::vector<Mountain> mountains;
   for (const Stretch& t :
        StretchesOf(path, data, "tunnel", shift, kTunnelJoin)) {
     const int64_t from = std::max<int64_t>(0, Floor50(t.from));
     const int64_t to = std::min<int64_t>(r.length, Ceil50(t.to));
     if (to <= from) continue;
-    const std::string what = Text(ToolMessage::kImportWhatTunnel, lang,
-                                  {t.name.empty() ? "-" : t.name});
+    // On the grid two tunnels may come within 150 m: one stretch.
+    if (!mountains.empty() && from - mountains.back().to <= kMountainGap) {
+      mountains.back().to = std::max(mountains.back().to, to);
+    } else {
+      mountains.push_back({from, to, t});
+    }
+  }
+  for (const Mountain& m : mountains) {
     if (static_cast<int64_t>(mountain_lines.size()) >= kMostMountains) {
-      r.dropped.push_back(
-          {what, t.from, Text(ToolMessage::kImportMountainsFull, lang)});
+      r.dropped.push_back({Text(ToolMessage::kImportWhatTunnel, lang,
+                                {m.tunnel.name.empty() ? "-" : m.tunnel.name}),
+                           m.tunnel.from,
+                           Text(ToolMessage::kImportMountainsFull, lang)});
       continue;
     }
     LineValues v;
-    v.progressiva = static_cast<Long>(from);
-    v.fine = static_cast<Long>(to);
+    v.progressiva = static_cast<Long>(m.from);
+    v.fine = static_cast<Long>(m.to);
     v.tipo = kTunnelKind;
     mountain_lines.push_back(Line(LineKind::kMountain, v));
   }
@@ -713,8 +754,7 @@ bool ImportScenario(const RailPath& path, const RailwayData& data,
       LineValues ref;
       if (k < refs.size()) {
         ref.progressiva = static_cast<Long>(refs[k].start);
-        // The compile adds 100 m to a falling reference's kilometre.
-        ref.km = static_cast<Long>(refs[k].km - (refs[k].falling ? 100 : 0));
+        ref.km = static_cast<Long>(WrittenKm(refs[k]));
         ref.flag = refs[k].falling ? 1 : 0;
       }
       general.push_back(Line(ref_lines[k], ref));

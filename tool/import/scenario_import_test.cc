@@ -6,6 +6,8 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <random>
+#include <set>
 
 #include "compiler/author_compile.h"
 #include "model/timetable.h"
@@ -425,6 +427,139 @@ TEST(ScenarioImportTest, ALineLongerThanARouteEndsWithinIt) {
   EXPECT_LE(i.result.length, 1000000);
   EXPECT_EQ(i.compiled.outcome.end, CompileOutcome::End::kComplete);
   EXPECT_EQ(Findings(i), std::vector<std::string>{});
+}
+
+// Lines made at random, as mappers leave them: bends of any radius, ways
+// of any speed tag, tunnels and bridges, stations of any name (marks the
+// code page lacks, commas, quotes, one name twice), signals of every kind
+// facing either way, crossings and posts anywhere, ways missing, listed
+// twice or from the far end. Each import compiles
+// without an error or a warning, and every signal and crossing along the
+// line is written or left out with its reason.
+TEST(ScenarioImportTest, RandomLinesCompileAndAccountForEveryObject) {
+  std::mt19937 rng(4242);
+  const auto uniform = [&](double a, double b) {
+    return std::uniform_real_distribution<double>(a, b)(rng);
+  };
+  const auto pick = [&](size_t n) {
+    return static_cast<size_t>(
+        std::uniform_int_distribution<size_t>(0, n - 1)(rng));
+  };
+  const char* names[] = {
+      "Alfa",       "Łódź Fabryczna", "Θήβα",    "Sankt Gallen, Bf",
+      "\"Quoted\"", " Blank",         "Brügge",  "Alfa",
+      "-Dash",      "A[1]",           "Ørestad", "Čierna nad Tisou"};
+  const char* speeds[] = {"",        "40",   "80 mph", "120", "160",
+                          "signals", "none", "300",    "95"};
+  const char* signals[] = {"railway:signal:main", "railway:signal:distant",
+                           "railway:signal:combined", "railway:signal:minor"};
+  const char* facing[] = {"forward", "backward", ""};
+  for (int trial = 0; trial < 300; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    RailwayData data;
+    OsmRelation route{1, {{"type", "route"}, {"route", "train"}}, {}};
+    const auto nodes = static_cast<int64_t>(200 + pick(1500));
+    double lat = 45, lon = 9, heading = uniform(0, 6.28), turn = 0;
+    for (int64_t n = 1; n <= nodes; ++n) {
+      data.locations[n] = {lon, lat};
+      if (pick(40) == 0) turn = pick(3) == 0 ? 0 : 1 / uniform(-5000, 5000);
+      turn = std::clamp(turn, -1 / 150.0, 1 / 150.0);
+      const double step = uniform(5, 30);
+      heading += turn * step;
+      lat += step * std::cos(heading) / 111195;
+      lon += step * std::sin(heading) /
+             (111195 * std::cos(lat * std::numbers::pi / 180));
+    }
+    for (int64_t first = 1, id = 1; first < nodes; ++id) {
+      const int64_t last =
+          std::min<int64_t>(nodes, first + 2 + static_cast<int64_t>(pick(200)));
+      OsmWay way{id, {{"railway", "rail"}}, {}};
+      if (const char* v = speeds[pick(std::size(speeds))]; *v != 0) {
+        way.tags[pick(4) == 0 ? "maxspeed:forward" : "maxspeed"] = v;
+      }
+      if (pick(8) == 0) way.tags["tunnel"] = "yes";
+      if (pick(8) == 0) way.tags["bridge"] = "yes";
+      for (int64_t n = first; n <= last; ++n) way.nodes.push_back(n);
+      // Some ways drawn against the line.
+      if (pick(3) == 0) std::reverse(way.nodes.begin(), way.nodes.end());
+      data.ways[id] = way;
+      route.members.push_back({'w', id, ""});
+      // A way the file lacks, and one listed twice.
+      if (pick(12) == 0) route.members.push_back({'w', 900000 + id, ""});
+      if (pick(25) == 0) route.members.push_back({'w', id, ""});
+      first = last;
+    }
+    // Some relations list their ways from the far end.
+    if (pick(4) == 0) {
+      std::reverse(route.members.begin(), route.members.end());
+    }
+    std::set<int64_t> taken;
+    const auto free_node = [&] {
+      int64_t n = 1 + static_cast<int64_t>(pick(static_cast<size_t>(nodes)));
+      while (taken.count(n)) n = n % nodes + 1;
+      taken.insert(n);
+      return n;
+    };
+    for (size_t k = 2 + pick(14); k > 0; --k) {
+      const int64_t n = free_node();
+      data.features.push_back({n,
+                               data.locations[n],
+                               {{"public_transport", "stop_position"},
+                                {"name", names[pick(std::size(names))]}}});
+      if (pick(2) == 0) route.members.push_back({'n', n, "stop"});
+    }
+    for (size_t k = pick(60); k > 0; --k) {
+      const int64_t n = free_node();
+      OsmTags tags = {{"railway", "signal"},
+                      {signals[pick(std::size(signals))], "DE-ESO:hp"}};
+      if (const char* f = facing[pick(3)]; *f != 0) {
+        tags["railway:signal:direction"] = f;
+      }
+      data.features.push_back({n, data.locations[n], tags});
+    }
+    for (size_t k = pick(40); k > 0; --k) {
+      const int64_t n = free_node();
+      data.features.push_back(
+          {n, data.locations[n], {{"railway", "level_crossing"}}});
+    }
+    const double km0 = uniform(0, 100);
+    const double sense = pick(2) == 0 ? 1 : -1;
+    for (size_t k = pick(30); k > 0; --k) {
+      const int64_t n = free_node();
+      char position[32];
+      std::snprintf(position, sizeof position, "%.1f",
+                    km0 + sense * static_cast<double>(n) * 0.017);
+      data.features.push_back(
+          {n,
+           data.locations[n],
+           {{"railway", "milestone"},
+            {"railway:position", pick(10) ? position : "x"}}});
+    }
+    data.routes.push_back(route);
+    const RailPath path = PathOfRoute(data, data.routes[0]);
+    ImportRequest request;
+    request.stops = StopsOfRoute(data.routes[0], path, data);
+    ImportResult result;
+    std::string fault;
+    if (!ImportScenario(path, data, request, &result, &fault)) {
+      EXPECT_LT(StationsAlong(path, data).size(), 2u) << fault;
+      continue;
+    }
+    const Imported i = Import(data, path, request);
+    ASSERT_EQ(i.compiled.outcome.end, CompileOutcome::End::kComplete);
+    ASSERT_EQ(Findings(i), std::vector<std::string>{});
+    size_t mapped_signals = 0, mapped_crossings = 0;
+    for (const TrackObject& o : ObjectsAlong(path, data)) {
+      const std::string& kind = o.feature->tags.at("railway");
+      mapped_signals += kind == "signal";
+      mapped_crossings += kind == "level_crossing";
+    }
+    EXPECT_EQ(i.result.signals + Counted(i.result.dropped, "signal"),
+              mapped_signals);
+    EXPECT_EQ(i.result.signboards + Counted(i.result.dropped, "level crossing"),
+              mapped_crossings);
+    EXPECT_TRUE(i.result.timed);
+  }
 }
 
 }  // namespace
