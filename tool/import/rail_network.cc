@@ -75,12 +75,19 @@ class Network {
     }
   }
 
-  // The track nodes a station joins.
+  // The track nodes a station joins: its stops on the track, else the
+  // nodes near it.
   std::vector<size_t> NodesOf(const std::string& name) const {
     std::vector<OsmLocation> places;
+    std::vector<size_t> stops;
     for (const OsmFeature& f : data_.features) {
-      if (Named(f, name)) places.push_back(f.at);
+      if (!Named(f, name)) continue;
+      places.push_back(f.at);
+      if (const auto on = index_.find(f.id); on != index_.end()) {
+        stops.push_back(on->second);
+      }
     }
+    if (!stops.empty()) return stops;
     std::vector<size_t> near;
     size_t nearest = nodes_.size();
     double best = kFarthest;

@@ -15,8 +15,8 @@ namespace scenario {
 // and crossovers count a thousand times their length, so that they are
 // taken only where nothing else joins, and a double line is followed on
 // one track. A station is found by its name on a station, halt, stop or
-// stop-position node, and joined to the track at the nodes within 150 m
-// of it (else the nearest within 1 km).
+// stop-position node, and joined to the track at its nodes on the track,
+// else at the nodes within 150 m of it (else the nearest within 1 km).
 struct NetworkFault {
   enum class Kind { kNone, kNoStation, kNoPath } kind = Kind::kNone;
   std::string from, to;  // the station not found in `from`; or the two
