@@ -89,7 +89,6 @@ TEST(RailPathTest, APathAcrossAGap) {
   EXPECT_LT(cut.length(), whole.length() + 1);
 }
 
-
 TEST(RailPathTest, MaxspeedValues) {
   const struct {
     const char* text;
@@ -122,7 +121,6 @@ TEST(RailPathTest, SpeedsAlongALine) {
   }
   EXPECT_EQ(there.segments.size() + 1, there.points.size());
 }
-
 
 // A signal facing each way on a drawn track of three ways: only the one
 // facing the direction travelled stands along the path; a level crossing
