@@ -120,7 +120,14 @@ std::vector<std::string> ProgramArguments(int, char**) {
 }
 
 bool InputIsTerminal() { return ::_isatty(::_fileno(stdin)) != 0; }
-bool ErrorIsTerminal() { return ::_isatty(::_fileno(stderr)) != 0; }
+// A console that takes the escape sequences progress is drawn with.
+bool ErrorIsTerminal() {
+  if (::_isatty(::_fileno(stderr)) == 0) return false;
+  const HANDLE console = ::GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  return ::GetConsoleMode(console, &mode) &&
+         ::SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+}
 // A console, and one that takes the escape sequences colours are written
 // with (Windows 10 and later): elsewhere the output stays plain.
 bool OutputIsTerminal() {
