@@ -1593,6 +1593,11 @@ constexpr struct {
     {ToolMessage::kImportTooFar,
      "oltre il milione di metri che un percorso può avere",
      "past the million metres a route can have"},
+    {ToolMessage::kImportTooLong,
+     "le prime due stazioni distano più del milione di metri che un percorso "
+     "può avere",
+     "the first two stations lie farther apart than the million metres a "
+     "route can have"},
     {ToolMessage::kImportNoHeight, "nessuna quota da {}: in piano da qui",
      "no height from {}: level from here"},
     {ToolMessage::kImportNeedsOrigin, "servono --relation oppure --from e --to",

@@ -170,6 +170,7 @@ enum class ToolMessage {
   kImportWhatStops,
   kImportEveryStop,
   kImportTooFar,
+  kImportTooLong,
   kImportNoHeight,
   kImportNeedsOrigin,
   kImportNeedsNames,

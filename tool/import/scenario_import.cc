@@ -370,8 +370,11 @@ class LineImport {
     for (Fitted& f : stations_) f.p = Round50(f.mapped.progressive + shift_);
     // A route holds a million metres: the stations past them are left out,
     // the last before them the arrival.
-    while (stations_.size() > 2 &&
-           stations_.back().p + kLastReach + kTail > kLongestRoute) {
+    while (stations_.back().p + kLastReach + kTail > kLongestRoute) {
+      if (stations_.size() == 2) {
+        *fault = Text(ToolMessage::kImportTooLong);
+        return false;
+      }
       r_.dropped.push_back({Text(ToolMessage::kImportWhatStation,
                                  {stations_.back().mapped.name}),
                             static_cast<double>(stations_.back().p),

@@ -399,7 +399,8 @@ TEST(ScenarioImportTest, ThePlanFollowsTheLine) {
 }
 
 // A line longer than a route can be: the stations past a million metres
-// left out with their reason, the last before them the arrival.
+// left out with their reason, the last before them the arrival; two
+// stations farther apart than that give no texts.
 TEST(ScenarioImportTest, ALineLongerThanARouteEndsWithinIt) {
   RailwayData data;
   OsmRelation route{1, {{"type", "route"}, {"route", "train"}}, {}};
@@ -427,6 +428,15 @@ TEST(ScenarioImportTest, ALineLongerThanARouteEndsWithinIt) {
   EXPECT_LE(i.result.length, 1000000);
   EXPECT_EQ(i.compiled.outcome.end, CompileOutcome::End::kComplete);
   EXPECT_EQ(Findings(i), std::vector<std::string>{});
+
+  // Uno and Quattro alone: no route holds them both.
+  data.features.erase(data.features.begin() + 1, data.features.begin() + 3);
+  request.language = Language::kEnglish;
+  ImportResult result;
+  std::string fault;
+  EXPECT_FALSE(ImportScenario(PathOfRoute(data, route), data, request,
+                              &result, &fault));
+  EXPECT_NE(fault.find("million metres"), std::string::npos) << fault;
 }
 
 // Lines made at random, as mappers leave them: bends of any radius, ways
