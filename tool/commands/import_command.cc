@@ -43,12 +43,27 @@ int List(const RailwayData& data, const ImportOptions& options,
   }
   out << ToolText(ToolMessage::kImportRelations, lang) << "\n";
   for (const OsmRelation& r : data.routes) {
-    out << "  "
-        << ToolText(ToolMessage::kImportRelationRow, lang,
-                    {std::to_string(r.id), TagOf(r.tags, "name"),
-                     TagOf(r.tags, "ref"), TagOf(r.tags, "from"),
-                     TagOf(r.tags, "to")})
-        << "\n";
+    out << "  " << r.id << "  " << TagOf(r.tags, "name");
+    // Only what the relation is tagged with.
+    std::vector<std::string> told;
+    const std::string ref = TagOf(r.tags, "ref");
+    const std::string from = TagOf(r.tags, "from");
+    const std::string to = TagOf(r.tags, "to");
+    if (!ref.empty()) {
+      told.push_back(ToolText(ToolMessage::kImportRelationRef, lang, {ref}));
+    }
+    if (!from.empty() && !to.empty()) {
+      told.push_back(
+          ToolText(ToolMessage::kImportRelationEnds, lang, {from, to}));
+    } else if (!from.empty()) {
+      told.push_back(ToolText(ToolMessage::kImportRelationFrom, lang, {from}));
+    } else if (!to.empty()) {
+      told.push_back(ToolText(ToolMessage::kImportRelationTo, lang, {to}));
+    }
+    for (size_t k = 0; k < told.size(); ++k) {
+      out << (k == 0 ? "  (" : "; ") << told[k];
+    }
+    out << (told.empty() ? "\n" : ")\n");
   }
   out << ToolText(ToolMessage::kImportStations, lang) << "\n";
   for (const std::string& name : stations) out << "  " << name << "\n";

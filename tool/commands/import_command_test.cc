@@ -88,6 +88,19 @@ TEST(ImportCommandTest, ListsWhatTheFileOffers) {
   EXPECT_EQ(doc["stations"],
             json({"Forst Hilti", "Nendeln", "Schaan-Vaduz", "Schaanwald"}));
   EXPECT_TRUE(files.files.empty());
+
+  // In text, a row says only what its relation is tagged with.
+  const Ran text = Tool(files, {"import-osm",
+                                std::string(SCENARIO_SOURCE_DIR) +
+                                    "/tool/import/testdata/lauf-rail.osm.pbf",
+                                "--list", "--lang", "en"});
+  EXPECT_NE(text.out.find("  130925  Bahnstrecke Nürnberg - Schwandorf  "
+                          "(ref KBS 870;KBS 890.1)\n"),
+            std::string::npos)
+      << text.out;
+  EXPECT_NE(text.out.find("  539311  S-Bahn S1: Bamberg => Hartmannshof  "
+                          "(ref S1; from Bamberg to Hartmannshof)\n"),
+            std::string::npos);
 }
 
 TEST(ImportCommandTest, FaultsAreToldAndWriteNothing) {
