@@ -1593,6 +1593,11 @@ constexpr struct {
     {ToolMessage::kImportTooFar,
      "oltre il milione di metri che un percorso può avere",
      "past the million metres a route can have"},
+    {ToolMessage::kImportOnePlace,
+     "le stazioni nominate stanno in un solo punto della linea: nessuna "
+     "tratta fra loro",
+     "the stations named stand at one place on the line: no stretch between "
+     "them"},
     {ToolMessage::kImportTooLong,
      "le prime due stazioni distano più del milione di metri che un percorso "
      "può avere",

@@ -171,6 +171,7 @@ enum class ToolMessage {
   kImportEveryStop,
   kImportTooFar,
   kImportTooLong,
+  kImportOnePlace,
   kImportNoHeight,
   kImportNeedsOrigin,
   kImportNeedsNames,

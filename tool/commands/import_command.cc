@@ -246,12 +246,16 @@ int ImportCommand(const ImportOptions& options, FileSystem& files,
           out, err,
           ToolText(ToolMessage::kImportNoStation, lang, {missing.from}));
     }
+    if (missing.kind == NetworkFault::Kind::kOnePlace) {
+      return voice.Fail(out, err, ToolText(ToolMessage::kImportOnePlace, lang));
+    }
     if (missing.kind == NetworkFault::Kind::kNoPath) {
       return voice.Fail(out, err,
                         ToolText(ToolMessage::kImportNoPath, lang,
                                  {missing.from, missing.to}));
     }
     request.stops = StopsBetween(between, data);
+    request.stops_named = true;
     std::string listed;
     for (const std::string& s : stations) {
       listed += (listed.empty() ? "" : " - ") + s;

@@ -19,6 +19,8 @@ using nlohmann::json;
 
 const std::string kExtract = std::string(SCENARIO_SOURCE_DIR) +
                              "/tool/import/testdata/liechtenstein-rail.osm.pbf";
+const std::string kLauf = std::string(SCENARIO_SOURCE_DIR) +
+                          "/tool/import/testdata/lauf-rail.osm.pbf";
 
 struct Ran {
   int status;
@@ -90,10 +92,7 @@ TEST(ImportCommandTest, ListsWhatTheFileOffers) {
   EXPECT_TRUE(files.files.empty());
 
   // In text, a row says only what its relation is tagged with.
-  const Ran text = Tool(files, {"import-osm",
-                                std::string(SCENARIO_SOURCE_DIR) +
-                                    "/tool/import/testdata/lauf-rail.osm.pbf",
-                                "--list", "--lang", "en"});
+  const Ran text = Tool(files, {"import-osm", kLauf, "--list", "--lang", "en"});
   EXPECT_NE(text.out.find("  130925  Bahnstrecke Nürnberg - Schwandorf  "
                           "(ref KBS 870;KBS 890.1)\n"),
             std::string::npos)
@@ -112,6 +111,12 @@ TEST(ImportCommandTest, FaultsAreToldAndWriteNothing) {
       {{kExtract, "A", "1", "--from", "Schaanwald", "--to", "Atlantis"},
        "no station named Atlantis"},
       {{kExtract, "A", "1"}, "give --relation, or --from and --to"},
+      {{kExtract, "A", "1", "--from", "Nendeln", "--to", "Nendeln"},
+       "stand at one place on the line"},
+      // One station, its stop and its station node named apart.
+      {{kLauf, "A", "1", "--from", "Lauf (links Pegnitz)", "--to",
+        "Lauf (links der Pegnitz)"},
+       "stand at one place on the line"},
       {{kExtract, "--relation", "3949668"}, "give NAME and TRAIN"},
       {{"data.osm.bz2", "A", "1", "--relation", "1"},
        "osmium cat data.osm.bz2"},

@@ -1,5 +1,6 @@
 #include "tool/import/rail_network.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -226,6 +227,13 @@ StationsPath PathBetween(const RailwayData& data,
   }
   std::vector<size_t> arcs;
   for (size_t leg = 1; leg < stations.size(); ++leg) {
+    if (std::find_first_of(nodes[leg - 1].begin(), nodes[leg - 1].end(),
+                           nodes[leg].begin(),
+                           nodes[leg].end()) != nodes[leg - 1].end()) {
+      *fault = {NetworkFault::Kind::kOnePlace, stations[leg - 1],
+                stations[leg]};
+      return found;
+    }
     std::optional<size_t> after;
     if (!arcs.empty()) after = arcs.back();
     std::vector<size_t> run =

@@ -18,9 +18,9 @@ namespace scenario {
 // stop-position node, and joined to the track at its nodes on the track,
 // else at the nodes within 150 m of it (else the nearest within 1 km).
 struct NetworkFault {
-  enum class Kind { kNone, kNoStation, kNoPath } kind = Kind::kNone;
+  enum class Kind { kNone, kNoStation, kNoPath, kOnePlace } kind = Kind::kNone;
   std::string from, to;  // the station not found in `from`; or the two
-                         // the path does not join
+                         // the path does not join, or that share a node
 };
 // The path runs on along its track up to a kilometre past either end,
 // for the line before the first station and after the last; `first` and

@@ -341,6 +341,10 @@ class LineImport {
     // edge, or mapped without them): the train stops at every station.
     if (std::count_if(stations_.begin(), stations_.end(),
                       [](const Fitted& f) { return f.stops; }) < 2) {
+      if (request_.stops_named) {
+        *fault = Text(ToolMessage::kImportOnePlace);
+        return false;
+      }
       for (Fitted& f : stations_) f.stops = true;
       if (!request_.every_station_stops && stations_.size() >= 2) {
         r_.guessed.push_back({Text(ToolMessage::kImportWhatStops), 0,

@@ -23,6 +23,9 @@ struct ImportRequest {
   // 300 m of one stops, the others are passed. Empty: every station stops.
   std::vector<double> stops;
   bool every_station_stops = false;
+  // The stops are the stations the user named: where they fall on fewer
+  // than two stations, nothing is guessed.
+  bool stops_named = false;
   ElevationTiles* elevation = nullptr;  // none: a level line
   // The train the times are run with, beside the train text's own; none:
   // the train text's alone.

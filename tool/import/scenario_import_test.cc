@@ -434,8 +434,8 @@ TEST(ScenarioImportTest, ALineLongerThanARouteEndsWithinIt) {
   request.language = Language::kEnglish;
   ImportResult result;
   std::string fault;
-  EXPECT_FALSE(ImportScenario(PathOfRoute(data, route), data, request,
-                              &result, &fault));
+  EXPECT_FALSE(
+      ImportScenario(PathOfRoute(data, route), data, request, &result, &fault));
   EXPECT_NE(fault.find("million metres"), std::string::npos) << fault;
 }
 
