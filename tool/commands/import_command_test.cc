@@ -196,7 +196,8 @@ TEST(ImportCommandTest, TimesSuitTheStockGiven) {
   const Ran run = Tool(files, {"run", "freight/S_linea.txt", "freight/S_1-.txt",
                                "--stock", "freight.yaml", "--format", "json"});
   ASSERT_EQ(run.status, kExitSuccess) << run.err;
-  for (const json& stretch : json::parse(run.out)["stretches"]) {
+  const json doc = json::parse(run.out);
+  for (const json& stretch : doc["stretches"]) {
     EXPECT_GE(stretch["margin_seconds"].get<double>(), 0) << stretch.dump();
   }
 }
