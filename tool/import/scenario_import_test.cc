@@ -572,5 +572,124 @@ TEST(ScenarioImportTest, RandomLinesCompileAndAccountForEveryObject) {
   }
 }
 
+// The real extracts damaged at random, as a file cut badly or mapped in
+// haste leaves them: nodes moved a little or far, pulled onto one place or
+// lost, way nodes lost or doubled, members lost or listed backwards, tags
+// of any value. Each line imports into texts the compile takes without an
+// error or a warning, or is refused with the reason.
+TEST(ScenarioImportTest, DamagedExtractsImportCleanOrAreRefused) {
+  std::mt19937 rng(5151);
+  const auto pick = [&](size_t n) {
+    return static_cast<size_t>(
+        std::uniform_int_distribution<size_t>(0, n - 1)(rng));
+  };
+  const auto uniform = [&](double a, double b) {
+    return std::uniform_real_distribution<double>(a, b)(rng);
+  };
+  const char* files[] = {"liechtenstein-rail.osm.pbf", "lauf-rail.osm.pbf",
+                         "herrenberg-rail.osm.pbf"};
+  const char* keys[] = {"maxspeed",
+                        "maxspeed:forward",
+                        "name",
+                        "railway:position",
+                        "railway",
+                        "service",
+                        "tunnel",
+                        "bridge",
+                        "ref",
+                        "railway:signal:direction",
+                        "public_transport"};
+  const char* values[] = {"",       "0",        "-5",        "abc",
+                          "1e309",  "99999",    "30 mph",    "nan",
+                          "120;80", "-0.5",     "1e20",      "12,3",
+                          "rail",   "station",  "milestone", "signal",
+                          "yes",    "backward", "siding",    "stop_position",
+                          "Łódź 😀", "a\x01b"};
+  for (int trial = 0; trial < 200; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    RailwayData data = Extract(files[pick(std::size(files))]);
+    std::vector<int64_t> ways, nodes;
+    for (const auto& [id, way] : data.ways) ways.push_back(id);
+    for (const auto& [id, at] : data.locations) nodes.push_back(id);
+    std::sort(ways.begin(), ways.end());
+    std::sort(nodes.begin(), nodes.end());
+    for (size_t k = 1 + pick(6); k > 0; --k) {
+      OsmWay& way = data.ways[ways[pick(ways.size())]];
+      OsmRelation& route = data.routes[pick(data.routes.size())];
+      OsmLocation& at = data.locations[nodes[pick(nodes.size())]];
+      switch (pick(8)) {
+        case 0:  // moved, by metres or by degrees
+          at.lat = std::clamp(at.lat + uniform(-1, 1) * (pick(2) ? 1e-3 : 5),
+                              -89.9, 89.9);
+          at.lon += uniform(-1, 1) * (pick(2) ? 1e-3 : 5);
+          break;
+        case 1:  // pulled onto another node's place
+          for (size_t n = 1 + pick(20); n > 0; --n) {
+            data.locations[nodes[pick(nodes.size())]] = at;
+          }
+          break;
+        case 2:
+          data.locations.erase(nodes[pick(nodes.size())]);
+          break;
+        case 3:
+          if (!way.nodes.empty()) {
+            way.nodes.erase(way.nodes.begin() + static_cast<std::ptrdiff_t>(
+                                                    pick(way.nodes.size())));
+          }
+          break;
+        case 4:
+          if (!way.nodes.empty()) {
+            const size_t n = pick(way.nodes.size());
+            way.nodes.insert(way.nodes.begin() + static_cast<std::ptrdiff_t>(n),
+                             way.nodes[n]);
+          }
+          break;
+        case 5:
+          if (!route.members.empty()) {
+            route.members.erase(
+                route.members.begin() +
+                static_cast<std::ptrdiff_t>(pick(route.members.size())));
+          }
+          break;
+        case 6:
+          std::reverse(route.members.begin(), route.members.end());
+          break;
+        default: {
+          OsmTags& tags = pick(2)
+                              ? way.tags
+                              : data.features[pick(data.features.size())].tags;
+          tags[keys[pick(std::size(keys))]] = values[pick(std::size(values))];
+        }
+      }
+    }
+    RailPath path;
+    ImportRequest request;
+    if (pick(2) == 0) {
+      const OsmRelation& route = data.routes[pick(data.routes.size())];
+      path = PathOfRoute(data, route);
+      request.stops = StopsOfRoute(route, path, data);
+    } else {
+      const std::vector<std::string> names = StationNames(data);
+      NetworkFault fault;
+      StationsPath between = PathBetween(
+          data, {names[pick(names.size())], names[pick(names.size())]}, &fault);
+      if (fault.kind != NetworkFault::Kind::kNone) continue;
+      request.stops = StopsBetween(between, data);
+      request.stops_named = true;
+      path = std::move(between.path);
+    }
+    request.language = Language::kEnglish;
+    ImportResult result;
+    std::string fault;
+    if (!ImportScenario(path, data, request, &result, &fault)) {
+      EXPECT_FALSE(fault.empty());
+      continue;
+    }
+    const Imported i = Import(data, path, request);
+    EXPECT_EQ(i.compiled.outcome.end, CompileOutcome::End::kComplete);
+    EXPECT_EQ(Findings(i), std::vector<std::string>{});
+  }
+}
+
 }  // namespace
 }  // namespace scenario
