@@ -240,7 +240,6 @@ int ImportCommand(const ImportOptions& options, FileSystem& files,
     stations.push_back(options.to);
     NetworkFault missing;
     StationsPath between = PathBetween(data, stations, &missing);
-    path = std::move(between.path);
     if (missing.kind == NetworkFault::Kind::kNoStation) {
       return voice.Fail(
           out, err,
@@ -256,6 +255,7 @@ int ImportCommand(const ImportOptions& options, FileSystem& files,
     }
     request.stops = StopsBetween(between, data);
     request.stops_named = true;
+    path = std::move(between.path);
     std::string listed;
     for (const std::string& s : stations) {
       listed += (listed.empty() ? "" : " - ") + s;

@@ -75,6 +75,30 @@ TEST(ImportCommandTest, TextsOfARelationThatCheckPasses) {
   EXPECT_EQ(files.files["t/Schaanwald-Vaduz_linea.txt"], before);
 }
 
+// Between stations named, through one in the middle: the train stops at
+// each station from the first to the last, as asked, not as guessed.
+TEST(ImportCommandTest, TextsBetweenStationsNamed) {
+  MemoryFileSystem files;
+  const Ran run =
+      Tool(files, {"import-osm", kExtract, "V", "1", "--from", "Schaanwald",
+                   "--via", "Nendeln", "--to", "Schaan-Vaduz", "-o", "n",
+                   "--format", "json", "--lang", "en"});
+  ASSERT_EQ(run.status, kExitSuccess) << run.err;
+  const json doc = json::parse(run.out);
+  std::vector<std::string> stopping;
+  for (const json& s : doc["stations"]) {
+    if (s["stops"].get<bool>()) stopping.push_back(s["name"]);
+  }
+  EXPECT_EQ(stopping,
+            (std::vector<std::string>{"Schaanwald", "Nendeln", "Forst Hilti",
+                                      "Schaan-Vaduz"}));
+  for (const json& note : doc["guessed"]) EXPECT_NE(note["what"], "stops");
+  const Ran checked =
+      Tool(files, {"check", "n/V_linea.txt", "n/V_1-.txt", "--lang", "en"});
+  EXPECT_NE(checked.out.find("0 errors, 0 warnings"), std::string::npos)
+      << checked.out << checked.err;
+}
+
 TEST(ImportCommandTest, ListsWhatTheFileOffers) {
   MemoryFileSystem files;
   const Ran run =
