@@ -82,6 +82,17 @@ class DirectoryWatch : public SaveWatch {
   std::vector<std::string> names_;
 };
 
+// A console, and one that takes the escape sequences colours and progress
+// are written with (Windows 10 and later): elsewhere the output stays
+// plain.
+bool IsVirtualTerminal(FILE* stream, DWORD handle) {
+  if (::_isatty(::_fileno(stream)) == 0) return false;
+  const HANDLE console = ::GetStdHandle(handle);
+  DWORD mode = 0;
+  return ::GetConsoleMode(console, &mode) &&
+         ::SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+}
+
 }  // namespace
 
 const char kPathSeparators[] = "/\\";
@@ -120,23 +131,8 @@ std::vector<std::string> ProgramArguments(int, char**) {
 }
 
 bool InputIsTerminal() { return ::_isatty(::_fileno(stdin)) != 0; }
-// A console that takes the escape sequences progress is drawn with.
-bool ErrorIsTerminal() {
-  if (::_isatty(::_fileno(stderr)) == 0) return false;
-  const HANDLE console = ::GetStdHandle(STD_ERROR_HANDLE);
-  DWORD mode = 0;
-  return ::GetConsoleMode(console, &mode) &&
-         ::SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
-}
-// A console, and one that takes the escape sequences colours are written
-// with (Windows 10 and later): elsewhere the output stays plain.
-bool OutputIsTerminal() {
-  if (::_isatty(::_fileno(stdout)) == 0) return false;
-  const HANDLE console = ::GetStdHandle(STD_OUTPUT_HANDLE);
-  DWORD mode = 0;
-  return ::GetConsoleMode(console, &mode) &&
-         ::SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
-}
+bool OutputIsTerminal() { return IsVirtualTerminal(stdout, STD_OUTPUT_HANDLE); }
+bool ErrorIsTerminal() { return IsVirtualTerminal(stderr, STD_ERROR_HANDLE); }
 
 void PrepareProcess() {
   // The bytes written are those the Linux build writes: no line end is
