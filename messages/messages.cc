@@ -1594,10 +1594,10 @@ constexpr struct {
      "oltre il milione di metri che un percorso può avere",
      "past the million metres a route can have"},
     {ToolMessage::kImportOnePlace,
-     "le stazioni nominate stanno in un solo punto della linea: nessuna "
-     "tratta fra loro",
-     "the stations named stand at one place on the line: no stretch between "
-     "them"},
+     "le stazioni nominate non danno due stazioni lungo la linea: stanno in "
+     "un solo punto, o a più di 300 m dal binario",
+     "the stations named give no two stations along the line: they stand at "
+     "one place, or more than 300 m from its track"},
     {ToolMessage::kImportTooLong,
      "le prime due stazioni distano più del milione di metri che un percorso "
      "può avere",

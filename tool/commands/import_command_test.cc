@@ -136,11 +136,11 @@ TEST(ImportCommandTest, FaultsAreToldAndWriteNothing) {
        "no station named Atlantis"},
       {{kExtract, "A", "1"}, "give --relation, or --from and --to"},
       {{kExtract, "A", "1", "--from", "Nendeln", "--to", "Nendeln"},
-       "stand at one place on the line"},
+       "they stand at one place"},
       // One station, its stop and its station node named apart.
       {{kLauf, "A", "1", "--from", "Lauf (links Pegnitz)", "--to",
         "Lauf (links der Pegnitz)"},
-       "stand at one place on the line"},
+       "they stand at one place"},
       {{kExtract, "--relation", "3949668"}, "give NAME and TRAIN"},
       {{"data.osm.bz2", "A", "1", "--relation", "1"},
        "osmium cat data.osm.bz2"},
