@@ -1630,7 +1630,6 @@ constexpr struct {
     {ToolMessage::kImportRelations, "relazioni:", "relations:"},
     {ToolMessage::kImportStations, "stazioni:", "stations:"},
     {ToolMessage::kImportRelationRef, "ref {}", "ref {}"},
-    {ToolMessage::kImportRelationEnds, "da {} a {}", "from {} to {}"},
     {ToolMessage::kImportRelationFrom, "da {}", "from {}"},
     {ToolMessage::kImportRelationTo, "a {}", "to {}"},
     {ToolMessage::kImportOriginRelation, "relazione {} {}", "relation {} {}"},

@@ -184,7 +184,6 @@ enum class ToolMessage {
   kImportRelations,
   kImportStations,
   kImportRelationRef,
-  kImportRelationEnds,
   kImportRelationFrom,
   kImportRelationTo,
   kImportOriginRelation,

@@ -44,26 +44,21 @@ int List(const RailwayData& data, const ImportOptions& options,
   out << ToolText(ToolMessage::kImportRelations, lang) << "\n";
   for (const OsmRelation& r : data.routes) {
     out << "  " << r.id << "  " << TagOf(r.tags, "name");
-    // Only what the relation is tagged with.
-    std::vector<std::string> told;
+    // Only what the relation is tagged with: "(ref R2; from A to B)".
+    std::string ends;
+    for (const auto& [key, message] :
+         {std::pair{"from", ToolMessage::kImportRelationFrom},
+          std::pair{"to", ToolMessage::kImportRelationTo}}) {
+      if (const std::string end = TagOf(r.tags, key); !end.empty()) {
+        ends += (ends.empty() ? "" : " ") + ToolText(message, lang, {end});
+      }
+    }
     const std::string ref = TagOf(r.tags, "ref");
-    const std::string from = TagOf(r.tags, "from");
-    const std::string to = TagOf(r.tags, "to");
-    if (!ref.empty()) {
-      told.push_back(ToolText(ToolMessage::kImportRelationRef, lang, {ref}));
-    }
-    if (!from.empty() && !to.empty()) {
-      told.push_back(
-          ToolText(ToolMessage::kImportRelationEnds, lang, {from, to}));
-    } else if (!from.empty()) {
-      told.push_back(ToolText(ToolMessage::kImportRelationFrom, lang, {from}));
-    } else if (!to.empty()) {
-      told.push_back(ToolText(ToolMessage::kImportRelationTo, lang, {to}));
-    }
-    for (size_t k = 0; k < told.size(); ++k) {
-      out << (k == 0 ? "  (" : "; ") << told[k];
-    }
-    out << (told.empty() ? "\n" : ")\n");
+    std::string told =
+        ref.empty() ? ""
+                    : ToolText(ToolMessage::kImportRelationRef, lang, {ref});
+    if (!ends.empty()) told += (told.empty() ? "" : "; ") + ends;
+    out << (told.empty() ? "" : "  (" + told + ")") << "\n";
   }
   out << ToolText(ToolMessage::kImportStations, lang) << "\n";
   for (const std::string& name : stations) out << "  " << name << "\n";

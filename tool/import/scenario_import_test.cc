@@ -42,15 +42,22 @@ struct Imported {
   AuthorCompile compiled;
 };
 
+// The texts of `path`, compiled. Where the import refuses the line: a
+// failure, or with `refused` the reason there and nothing compiled.
 Imported Import(const RailwayData& data, RailPath path,
-                ImportRequest request = {}) {
+                ImportRequest request = {}, std::string* refused = nullptr) {
   Imported i{std::move(path), {}, {}, {}, {}};
   request.identity = {"Linea", "1"};
   request.source = "test.osm.pbf";
   request.language = Language::kEnglish;
   std::string fault;
-  EXPECT_TRUE(ImportScenario(i.path, data, request, &i.result, &fault))
-      << fault;
+  const bool made = ImportScenario(i.path, data, request, &i.result, &fault);
+  if (refused != nullptr) {
+    *refused = made ? "" : fault;
+    if (!made) return i;
+  } else {
+    EXPECT_TRUE(made) << fault;
+  }
   i.route = TextOf(i.result.route_lines);
   i.train = TextOf(i.result.train_lines);
   i.compiled = CompileAuthorTexts(
@@ -78,6 +85,17 @@ std::vector<std::string> Findings(const Imported& i) {
   }
   return told;
 }
+
+// Draws for the lines made or damaged at random, the same on every run.
+struct Dice {
+  std::mt19937 rng;
+  size_t Pick(size_t n) {
+    return std::uniform_int_distribution<size_t>(0, n - 1)(rng);
+  }
+  double Uniform(double a, double b) {
+    return std::uniform_real_distribution<double>(a, b)(rng);
+  }
+};
 
 std::vector<std::string> StationNamesOf(const ImportResult& r) {
   std::vector<std::string> names;
@@ -447,14 +465,9 @@ TEST(ScenarioImportTest, ALineLongerThanARouteEndsWithinIt) {
 // without an error or a warning, and every signal and crossing along the
 // line is written or left out with its reason.
 TEST(ScenarioImportTest, RandomLinesCompileAndAccountForEveryObject) {
-  std::mt19937 rng(4242);
-  const auto uniform = [&](double a, double b) {
-    return std::uniform_real_distribution<double>(a, b)(rng);
-  };
-  const auto pick = [&](size_t n) {
-    return static_cast<size_t>(
-        std::uniform_int_distribution<size_t>(0, n - 1)(rng));
-  };
+  Dice dice{std::mt19937(4242)};
+  const auto uniform = [&](double a, double b) { return dice.Uniform(a, b); };
+  const auto pick = [&](size_t n) { return dice.Pick(n); };
   const char* names[] = {
       "Alfa",       "Łódź Fabryczna", "Θήβα",    "Sankt Gallen, Bf",
       "\"Quoted\"", " Blank",         "Brügge",  "Alfa",
@@ -549,13 +562,12 @@ TEST(ScenarioImportTest, RandomLinesCompileAndAccountForEveryObject) {
     const RailPath path = PathOfRoute(data, data.routes[0]);
     ImportRequest request;
     request.stops = StopsOfRoute(data.routes[0], path, data);
-    ImportResult result;
-    std::string fault;
-    if (!ImportScenario(path, data, request, &result, &fault)) {
-      EXPECT_LT(StationsAlong(path, data).size(), 2u) << fault;
+    std::string refused;
+    const Imported i = Import(data, path, request, &refused);
+    if (!refused.empty()) {
+      EXPECT_LT(StationsAlong(path, data).size(), 2u) << refused;
       continue;
     }
-    const Imported i = Import(data, path, request);
     ASSERT_EQ(i.compiled.outcome.end, CompileOutcome::End::kComplete);
     ASSERT_EQ(Findings(i), std::vector<std::string>{});
     size_t mapped_signals = 0, mapped_crossings = 0;
@@ -578,14 +590,9 @@ TEST(ScenarioImportTest, RandomLinesCompileAndAccountForEveryObject) {
 // of any value. Each line imports into texts the compile takes without an
 // error or a warning, or is refused with the reason.
 TEST(ScenarioImportTest, DamagedExtractsImportCleanOrAreRefused) {
-  std::mt19937 rng(5151);
-  const auto pick = [&](size_t n) {
-    return static_cast<size_t>(
-        std::uniform_int_distribution<size_t>(0, n - 1)(rng));
-  };
-  const auto uniform = [&](double a, double b) {
-    return std::uniform_real_distribution<double>(a, b)(rng);
-  };
+  Dice dice{std::mt19937(5151)};
+  const auto uniform = [&](double a, double b) { return dice.Uniform(a, b); };
+  const auto pick = [&](size_t n) { return dice.Pick(n); };
   const char* files[] = {"liechtenstein-rail.osm.pbf", "lauf-rail.osm.pbf",
                          "herrenberg-rail.osm.pbf"};
   const char* keys[] = {"maxspeed",
@@ -605,6 +612,7 @@ TEST(ScenarioImportTest, DamagedExtractsImportCleanOrAreRefused) {
                           "rail",   "station",  "milestone", "signal",
                           "yes",    "backward", "siding",    "stop_position",
                           "Łódź 😀", "a\x01b"};
+  int imported = 0;
   for (int trial = 0; trial < 200; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     RailwayData data = Extract(files[pick(std::size(files))]);
@@ -616,16 +624,22 @@ TEST(ScenarioImportTest, DamagedExtractsImportCleanOrAreRefused) {
     for (size_t k = 1 + pick(6); k > 0; --k) {
       OsmWay& way = data.ways[ways[pick(ways.size())]];
       OsmRelation& route = data.routes[pick(data.routes.size())];
-      OsmLocation& at = data.locations[nodes[pick(nodes.size())]];
+      // A node lost already stays lost.
+      const auto place = data.locations.find(nodes[pick(nodes.size())]);
+      OsmLocation* at =
+          place == data.locations.end() ? nullptr : &place->second;
       switch (pick(8)) {
         case 0:  // moved, by metres or by degrees
-          at.lat = std::clamp(at.lat + uniform(-1, 1) * (pick(2) ? 1e-3 : 5),
-                              -89.9, 89.9);
-          at.lon += uniform(-1, 1) * (pick(2) ? 1e-3 : 5);
+          if (at == nullptr) break;
+          at->lat = std::clamp(at->lat + uniform(-1, 1) * (pick(2) ? 1e-3 : 5),
+                               -89.9, 89.9);
+          at->lon += uniform(-1, 1) * (pick(2) ? 1e-3 : 5);
           break;
         case 1:  // pulled onto another node's place
+          if (at == nullptr) break;
           for (size_t n = 1 + pick(20); n > 0; --n) {
-            data.locations[nodes[pick(nodes.size())]] = at;
+            const auto other = data.locations.find(nodes[pick(nodes.size())]);
+            if (other != data.locations.end()) other->second = *at;
           }
           break;
         case 2:
@@ -678,17 +692,15 @@ TEST(ScenarioImportTest, DamagedExtractsImportCleanOrAreRefused) {
       request.stops_named = true;
       path = std::move(between.path);
     }
-    request.language = Language::kEnglish;
-    ImportResult result;
-    std::string fault;
-    if (!ImportScenario(path, data, request, &result, &fault)) {
-      EXPECT_FALSE(fault.empty());
-      continue;
-    }
-    const Imported i = Import(data, path, request);
+    std::string refused;
+    const Imported i = Import(data, std::move(path), request, &refused);
+    if (!refused.empty()) continue;
+    ++imported;
     EXPECT_EQ(i.compiled.outcome.end, CompileOutcome::End::kComplete);
     EXPECT_EQ(Findings(i), std::vector<std::string>{});
   }
+  // Most damage leaves a line to import: the test is no string of refusals.
+  EXPECT_GT(imported, 50);
 }
 
 }  // namespace
