@@ -52,12 +52,12 @@ Imported Import(const RailwayData& data, RailPath path,
   request.language = Language::kEnglish;
   std::string fault;
   const bool made = ImportScenario(i.path, data, request, &i.result, &fault);
-  if (refused != nullptr) {
-    *refused = made ? "" : fault;
-    if (!made) return i;
-  } else {
-    EXPECT_TRUE(made) << fault;
+  if (!made && refused != nullptr) {
+    EXPECT_NE(fault, "") << "a line refused without its reason";
+    *refused = fault.empty() ? "?" : fault;
+    return i;
   }
+  EXPECT_TRUE(made) << fault;
   i.route = TextOf(i.result.route_lines);
   i.train = TextOf(i.result.train_lines);
   i.compiled = CompileAuthorTexts(
@@ -466,8 +466,6 @@ TEST(ScenarioImportTest, ALineLongerThanARouteEndsWithinIt) {
 // line is written or left out with its reason.
 TEST(ScenarioImportTest, RandomLinesCompileAndAccountForEveryObject) {
   Dice dice{std::mt19937(4242)};
-  const auto uniform = [&](double a, double b) { return dice.Uniform(a, b); };
-  const auto pick = [&](size_t n) { return dice.Pick(n); };
   const char* names[] = {
       "Alfa",       "Łódź Fabryczna", "Θήβα",    "Sankt Gallen, Bf",
       "\"Quoted\"", " Blank",         "Brügge",  "Alfa",
@@ -481,73 +479,75 @@ TEST(ScenarioImportTest, RandomLinesCompileAndAccountForEveryObject) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     RailwayData data;
     OsmRelation route{1, {{"type", "route"}, {"route", "train"}}, {}};
-    const auto nodes = static_cast<int64_t>(200 + pick(1500));
-    double lat = 45, lon = 9, heading = uniform(0, 6.28), turn = 0;
+    const auto nodes = static_cast<int64_t>(200 + dice.Pick(1500));
+    double lat = 45, lon = 9, heading = dice.Uniform(0, 6.28), turn = 0;
     for (int64_t n = 1; n <= nodes; ++n) {
       data.locations[n] = {lon, lat};
-      if (pick(40) == 0) turn = pick(3) == 0 ? 0 : 1 / uniform(-5000, 5000);
+      if (dice.Pick(40) == 0)
+        turn = dice.Pick(3) == 0 ? 0 : 1 / dice.Uniform(-5000, 5000);
       turn = std::clamp(turn, -1 / 150.0, 1 / 150.0);
-      const double step = uniform(5, 30);
+      const double step = dice.Uniform(5, 30);
       heading += turn * step;
       lat += step * std::cos(heading) / 111195;
       lon += step * std::sin(heading) /
              (111195 * std::cos(lat * std::numbers::pi / 180));
     }
     for (int64_t first = 1, id = 1; first < nodes; ++id) {
-      const int64_t last =
-          std::min<int64_t>(nodes, first + 2 + static_cast<int64_t>(pick(200)));
+      const int64_t last = std::min<int64_t>(
+          nodes, first + 2 + static_cast<int64_t>(dice.Pick(200)));
       OsmWay way{id, {{"railway", "rail"}}, {}};
-      if (const char* v = speeds[pick(std::size(speeds))]; *v != 0) {
-        way.tags[pick(4) == 0 ? "maxspeed:forward" : "maxspeed"] = v;
+      if (const char* v = speeds[dice.Pick(std::size(speeds))]; *v != 0) {
+        way.tags[dice.Pick(4) == 0 ? "maxspeed:forward" : "maxspeed"] = v;
       }
-      if (pick(8) == 0) way.tags["tunnel"] = "yes";
-      if (pick(8) == 0) way.tags["bridge"] = "yes";
+      if (dice.Pick(8) == 0) way.tags["tunnel"] = "yes";
+      if (dice.Pick(8) == 0) way.tags["bridge"] = "yes";
       for (int64_t n = first; n <= last; ++n) way.nodes.push_back(n);
       // Some ways drawn against the line.
-      if (pick(3) == 0) std::reverse(way.nodes.begin(), way.nodes.end());
+      if (dice.Pick(3) == 0) std::reverse(way.nodes.begin(), way.nodes.end());
       data.ways[id] = way;
       route.members.push_back({'w', id, ""});
       // A way the file lacks, and one listed twice.
-      if (pick(12) == 0) route.members.push_back({'w', 900000 + id, ""});
-      if (pick(25) == 0) route.members.push_back({'w', id, ""});
+      if (dice.Pick(12) == 0) route.members.push_back({'w', 900000 + id, ""});
+      if (dice.Pick(25) == 0) route.members.push_back({'w', id, ""});
       first = last;
     }
     // Some relations list their ways from the far end.
-    if (pick(4) == 0) {
+    if (dice.Pick(4) == 0) {
       std::reverse(route.members.begin(), route.members.end());
     }
     std::set<int64_t> taken;
     const auto free_node = [&] {
-      int64_t n = 1 + static_cast<int64_t>(pick(static_cast<size_t>(nodes)));
+      int64_t n =
+          1 + static_cast<int64_t>(dice.Pick(static_cast<size_t>(nodes)));
       while (taken.count(n)) n = n % nodes + 1;
       taken.insert(n);
       return n;
     };
-    for (size_t k = 2 + pick(14); k > 0; --k) {
+    for (size_t k = 2 + dice.Pick(14); k > 0; --k) {
       const int64_t n = free_node();
       data.features.push_back({n,
                                data.locations[n],
                                {{"public_transport", "stop_position"},
-                                {"name", names[pick(std::size(names))]}}});
-      if (pick(2) == 0) route.members.push_back({'n', n, "stop"});
+                                {"name", names[dice.Pick(std::size(names))]}}});
+      if (dice.Pick(2) == 0) route.members.push_back({'n', n, "stop"});
     }
-    for (size_t k = pick(60); k > 0; --k) {
+    for (size_t k = dice.Pick(60); k > 0; --k) {
       const int64_t n = free_node();
       OsmTags tags = {{"railway", "signal"},
-                      {signals[pick(std::size(signals))], "DE-ESO:hp"}};
-      if (const char* f = facing[pick(3)]; *f != 0) {
+                      {signals[dice.Pick(std::size(signals))], "DE-ESO:hp"}};
+      if (const char* f = facing[dice.Pick(3)]; *f != 0) {
         tags["railway:signal:direction"] = f;
       }
       data.features.push_back({n, data.locations[n], tags});
     }
-    for (size_t k = pick(40); k > 0; --k) {
+    for (size_t k = dice.Pick(40); k > 0; --k) {
       const int64_t n = free_node();
       data.features.push_back(
           {n, data.locations[n], {{"railway", "level_crossing"}}});
     }
-    const double km0 = uniform(0, 100);
-    const double sense = pick(2) == 0 ? 1 : -1;
-    for (size_t k = pick(30); k > 0; --k) {
+    const double km0 = dice.Uniform(0, 100);
+    const double sense = dice.Pick(2) == 0 ? 1 : -1;
+    for (size_t k = dice.Pick(30); k > 0; --k) {
       const int64_t n = free_node();
       char position[32];
       std::snprintf(position, sizeof position, "%.1f",
@@ -556,7 +556,7 @@ TEST(ScenarioImportTest, RandomLinesCompileAndAccountForEveryObject) {
           {n,
            data.locations[n],
            {{"railway", "milestone"},
-            {"railway:position", pick(10) ? position : "x"}}});
+            {"railway:position", dice.Pick(10) ? position : "x"}}});
     }
     data.routes.push_back(route);
     const RailPath path = PathOfRoute(data, data.routes[0]);
@@ -591,8 +591,6 @@ TEST(ScenarioImportTest, RandomLinesCompileAndAccountForEveryObject) {
 // error or a warning, or is refused with the reason.
 TEST(ScenarioImportTest, DamagedExtractsImportCleanOrAreRefused) {
   Dice dice{std::mt19937(5151)};
-  const auto uniform = [&](double a, double b) { return dice.Uniform(a, b); };
-  const auto pick = [&](size_t n) { return dice.Pick(n); };
   const char* files[] = {"liechtenstein-rail.osm.pbf", "lauf-rail.osm.pbf",
                          "herrenberg-rail.osm.pbf"};
   const char* keys[] = {"maxspeed",
@@ -615,45 +613,48 @@ TEST(ScenarioImportTest, DamagedExtractsImportCleanOrAreRefused) {
   int imported = 0;
   for (int trial = 0; trial < 200; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
-    RailwayData data = Extract(files[pick(std::size(files))]);
+    RailwayData data = Extract(files[dice.Pick(std::size(files))]);
     std::vector<int64_t> ways, nodes;
     for (const auto& [id, way] : data.ways) ways.push_back(id);
     for (const auto& [id, at] : data.locations) nodes.push_back(id);
     std::sort(ways.begin(), ways.end());
     std::sort(nodes.begin(), nodes.end());
-    for (size_t k = 1 + pick(6); k > 0; --k) {
-      OsmWay& way = data.ways[ways[pick(ways.size())]];
-      OsmRelation& route = data.routes[pick(data.routes.size())];
+    for (size_t k = 1 + dice.Pick(6); k > 0; --k) {
+      OsmWay& way = data.ways[ways[dice.Pick(ways.size())]];
+      OsmRelation& route = data.routes[dice.Pick(data.routes.size())];
       // A node lost already stays lost.
-      const auto place = data.locations.find(nodes[pick(nodes.size())]);
+      const auto place = data.locations.find(nodes[dice.Pick(nodes.size())]);
       OsmLocation* at =
           place == data.locations.end() ? nullptr : &place->second;
-      switch (pick(8)) {
+      switch (dice.Pick(8)) {
         case 0:  // moved, by metres or by degrees
           if (at == nullptr) break;
-          at->lat = std::clamp(at->lat + uniform(-1, 1) * (pick(2) ? 1e-3 : 5),
-                               -89.9, 89.9);
-          at->lon += uniform(-1, 1) * (pick(2) ? 1e-3 : 5);
+          at->lat = std::clamp(
+              at->lat + dice.Uniform(-1, 1) * (dice.Pick(2) ? 1e-3 : 5), -89.9,
+              89.9);
+          at->lon += dice.Uniform(-1, 1) * (dice.Pick(2) ? 1e-3 : 5);
           break;
         case 1:  // pulled onto another node's place
           if (at == nullptr) break;
-          for (size_t n = 1 + pick(20); n > 0; --n) {
-            const auto other = data.locations.find(nodes[pick(nodes.size())]);
+          for (size_t n = 1 + dice.Pick(20); n > 0; --n) {
+            const auto other =
+                data.locations.find(nodes[dice.Pick(nodes.size())]);
             if (other != data.locations.end()) other->second = *at;
           }
           break;
         case 2:
-          data.locations.erase(nodes[pick(nodes.size())]);
+          data.locations.erase(nodes[dice.Pick(nodes.size())]);
           break;
         case 3:
           if (!way.nodes.empty()) {
-            way.nodes.erase(way.nodes.begin() + static_cast<std::ptrdiff_t>(
-                                                    pick(way.nodes.size())));
+            way.nodes.erase(
+                way.nodes.begin() +
+                static_cast<std::ptrdiff_t>(dice.Pick(way.nodes.size())));
           }
           break;
         case 4:
           if (!way.nodes.empty()) {
-            const size_t n = pick(way.nodes.size());
+            const size_t n = dice.Pick(way.nodes.size());
             way.nodes.insert(way.nodes.begin() + static_cast<std::ptrdiff_t>(n),
                              way.nodes[n]);
           }
@@ -662,31 +663,35 @@ TEST(ScenarioImportTest, DamagedExtractsImportCleanOrAreRefused) {
           if (!route.members.empty()) {
             route.members.erase(
                 route.members.begin() +
-                static_cast<std::ptrdiff_t>(pick(route.members.size())));
+                static_cast<std::ptrdiff_t>(dice.Pick(route.members.size())));
           }
           break;
         case 6:
           std::reverse(route.members.begin(), route.members.end());
           break;
         default: {
-          OsmTags& tags = pick(2)
-                              ? way.tags
-                              : data.features[pick(data.features.size())].tags;
-          tags[keys[pick(std::size(keys))]] = values[pick(std::size(values))];
+          OsmTags& tags =
+              dice.Pick(2)
+                  ? way.tags
+                  : data.features[dice.Pick(data.features.size())].tags;
+          tags[keys[dice.Pick(std::size(keys))]] =
+              values[dice.Pick(std::size(values))];
         }
       }
     }
     RailPath path;
     ImportRequest request;
-    if (pick(2) == 0) {
-      const OsmRelation& route = data.routes[pick(data.routes.size())];
+    if (dice.Pick(2) == 0) {
+      const OsmRelation& route = data.routes[dice.Pick(data.routes.size())];
       path = PathOfRoute(data, route);
       request.stops = StopsOfRoute(route, path, data);
     } else {
       const std::vector<std::string> names = StationNames(data);
       NetworkFault fault;
       StationsPath between = PathBetween(
-          data, {names[pick(names.size())], names[pick(names.size())]}, &fault);
+          data,
+          {names[dice.Pick(names.size())], names[dice.Pick(names.size())]},
+          &fault);
       if (fault.kind != NetworkFault::Kind::kNone) continue;
       request.stops = StopsBetween(between, data);
       request.stops_named = true;
