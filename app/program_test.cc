@@ -2,6 +2,7 @@
 // own, with the faults only a process meets.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -241,6 +242,19 @@ TEST_F(ProgramTest, AFailedBinaryFileKeepsTheOldPackageWhole) {
   EXPECT_TRUE(Contents("Valdorsio-Ronsale_linea.dat") == "old plan");
   EXPECT_TRUE(Contents("Valdorsio-Ronsale_37264.dat") == old_cells);
   EXPECT_EQ(Listing().size(), 6u);  // nothing temporary left behind
+}
+
+// A pipe beside the program where a package file goes is refused before
+// anything is written, and stays a pipe.
+TEST_F(ProgramTest, APipeAtAFilesNameIsNeverReplaced) {
+  const fs::path cells = folder_ / "Valdorsio-Ronsale_37264.dat";
+  ASSERT_EQ(::mkfifo(cells.c_str(), 0600), 0);
+  std::string err;
+  EXPECT_EQ(RunProgram(&err), kExitFailure);
+  EXPECT_NE(err.find(cells.string() + ": non è un file"), std::string::npos)
+      << err;
+  EXPECT_TRUE(fs::is_fifo(cells));
+  EXPECT_EQ(Listing(), std::vector<std::string>{cells.filename().string()});
 }
 
 TEST_F(ProgramTest, AFolderThatCannotBeWritten) {

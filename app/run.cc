@@ -67,6 +67,13 @@ int Run(Window& window, FileSystem& files, const std::string& folder,
   std::unique_ptr<FolderLock> lock;
   Status locked = files.LockFolder(folder, &lock);
   if (!locked.ok()) return Fail(window, locked, language);
+  // A pipe or a device where a file goes is refused before the first file
+  // is written, not found half-way.
+  for (const std::string& path : names.All()) {
+    if (Status output = files.CheckOutput(path); !output.ok()) {
+      return Fail(window, output, language);
+    }
+  }
 
   // The source texts, then the documents for the driver.
   for (auto* write :

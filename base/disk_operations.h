@@ -4,6 +4,7 @@
 // The few steps on the disk that DiskFileSystem is built of, one file per
 // platform. Each answers 0 or the errno of its failure.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,9 +42,25 @@ int SyncFolder(const std::string& folder);
 // True when both paths name one existing file.
 bool SameFile(const std::string& a, const std::string& b);
 
-// This process's number, and whether the one with that number has ended.
+// What tells one file from another, and one state of a file from a later
+// one: its volume, its number there, its size and when it was last
+// written. An author's edit changes it; a rename does not.
+struct FileIdentity {
+  uint64_t volume = 0;
+  uint64_t number = 0;
+  uint64_t size = 0;
+  int64_t written = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+// The identity of the regular file at `path`, without following a link;
+// false where no regular file stands.
+bool IdentityOf(const std::string& path, FileIdentity* identity);
+
+// This process's number, and when the process of a number started, in the
+// platform's own units; 0 where none runs. A number the system hands out
+// again comes with another start.
 unsigned long ProcessNumber();
-bool ProcessEnded(unsigned long number);
+uint64_t ProcessStart(unsigned long number);
 
 // Holds `folder` against every other run until `lock` is released,
 // waiting while another holds it.

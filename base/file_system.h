@@ -123,6 +123,10 @@ class FileSystem {
     return ReplaceAll({{path, contents, {}, scratch}});
   }
   virtual Status Remove(const std::string& path) = 0;
+  // Ok where a file may be written at `path`: nothing stands there, or a
+  // regular file does. A folder, a pipe, a device or a link is refused,
+  // so that a run can refuse before it writes its first file.
+  virtual Status CheckOutput(const std::string& path) = 0;
   // True when both paths name one existing file, however spelt.
   virtual bool SameFile(const std::string& a, const std::string& b) = 0;
   // Creates a folder and the folders above it, where missing.
@@ -160,6 +164,7 @@ class DiskFileSystem : public FileSystem {
               size_t limit = kMaxReadSize) override;
   Status ReplaceAll(const std::vector<FileContents>& files) override;
   Status Remove(const std::string& path) override;
+  Status CheckOutput(const std::string& path) override;
   bool SameFile(const std::string& a, const std::string& b) override;
   Status CreateFolders(const std::string& path) override;
   Status List(const std::string& folder,

@@ -6,7 +6,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -166,11 +170,39 @@ bool SameFile(const std::string& a, const std::string& b) {
          one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
+bool IdentityOf(const std::string& path, FileIdentity* identity) {
+  struct stat info;
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  identity->volume = static_cast<uint64_t>(info.st_dev);
+  identity->number = static_cast<uint64_t>(info.st_ino);
+  identity->size = static_cast<uint64_t>(info.st_size);
+  identity->written = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 +
+                      info.st_mtim.tv_nsec;
+  return true;
+}
+
 unsigned long ProcessNumber() { return static_cast<unsigned long>(::getpid()); }
 
-bool ProcessEnded(unsigned long number) {
-  return number > 0 && ::kill(static_cast<pid_t>(number), 0) != 0 &&
-         errno == ESRCH;
+uint64_t ProcessStart(unsigned long number) {
+  if (number == 0 || number > static_cast<unsigned long>(INT32_MAX)) return 0;
+  // The start in clock ticks since boot, the 22nd field of the process's
+  // stat line; the second field, its command's name, may hold any byte.
+  std::ifstream in("/proc/" + std::to_string(number) + "/stat");
+  std::string line;
+  if (std::getline(in, line)) {
+    const size_t name_end = line.rfind(')');
+    if (name_end == std::string::npos) return 0;
+    std::istringstream fields(line.substr(name_end + 1));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field; ++i) {
+      if (i == 22) return std::strtoull(field.c_str(), nullptr, 10) + 1;
+    }
+    return 0;
+  }
+  // Without /proc, only whether a process of that number runs is known.
+  const bool runs =
+      ::kill(static_cast<pid_t>(number), 0) == 0 || errno == EPERM;
+  return runs ? 1 : 0;
 }
 
 int HoldFolder(const std::string& folder, std::unique_ptr<FolderLock>* lock) {

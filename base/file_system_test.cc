@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 
+#include "base/disk_operations.h"
 #include "base/platform.h"
 #include "base/temporary_folder_for_test.h"
 
@@ -127,17 +128,45 @@ TEST_F(DiskFileSystemTest, TheLongestNameCanBeReplaced) {
   EXPECT_EQ(Listing(), std::vector<std::string>{longest});
 }
 
+// Temporary names of runs that ended are cleared, whatever process has
+// their number now; a running one's is left to it.
 TEST_F(DiskFileSystemTest, LockingTheFolderRemovesWhatAKilledRunLeft) {
+  const std::string me = std::to_string(::getpid());
+  const std::string start = std::to_string(disk::ProcessStart(::getpid()));
   // A process that cannot be (past Linux's largest number, and odd, which
-  // Windows never gives), and one that lives: this test's.
-  const std::string stale = ".scenario-4194305-0.tmp";
-  const std::string live = ".scenario-" + std::to_string(::getpid()) + "-9.tmp";
-  std::ofstream(Path(stale)) << "half";
-  std::ofstream(Path(live)) << "being written";
+  // Windows never gives); this test's own number from another start; this
+  // test's own run; a name of the user's that only looks like one.
+  const std::string gone = ".scenario-4194305-7-0badf00d-0.tmp";
+  const std::string reused = ".scenario-" + me + "-1-0badf00d-0.tmp";
+  const std::string live = ".scenario-" + me + "-" + start + "-0badf00d-9.tmp";
+  const std::string users = ".scenario-notes.tmp";
+  for (const std::string& name : {gone, reused, live, users}) {
+    std::ofstream(Path(name)) << "half";
+  }
   std::unique_ptr<FolderLock> lock;
   ASSERT_TRUE(disk_.LockFolder(folder_.path().string(), &lock).ok());
   lock.reset();  // and the lock leaves nothing either
-  EXPECT_EQ(Listing(), std::vector<std::string>{live});
+  EXPECT_EQ(Listing(), (std::vector<std::string>{live, users}));
+}
+
+// Outputs are regular files or nothing: a device or a pipe at a target's
+// name is refused before anything is written, and stays.
+TEST_F(DiskFileSystemTest, NoDeviceOrPipeIsReplaced) {
+  if (kWindowsFileNames) {
+    EXPECT_EQ(disk_.Replace("NUL", "x").kind(), Status::Kind::kNotAFile);
+    return;
+  }
+  ASSERT_EQ(std::system(("mkfifo '" + Path("pipe") + "'").c_str()), 0);
+  fs::create_symlink("/dev/null", Path("null"));
+  for (const char* name : {"pipe", "null"}) {
+    Status status = disk_.ReplaceAll({{Path("a"), "a"}, {Path(name), "x"}});
+    EXPECT_EQ(status.kind(), Status::Kind::kNotAFile) << name;
+    EXPECT_EQ(status.path(), Path(name));
+  }
+  EXPECT_EQ(disk_.Replace("/dev/null", "x").kind(), Status::Kind::kNotAFile);
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_TRUE(fs::is_fifo(Path("pipe")));
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"null", "pipe"}));
 }
 
 // What stands where a file goes leaves every old file as it was: a folder
@@ -221,6 +250,36 @@ TEST_F(ReplacementTest, AKilledRunLeavesTheOldPackageOrTheNew) {
     ASSERT_LT(killed_at, 20);
     for (const auto& [name, contents] : kNew) fs::remove(Path(name));
   }
+}
+
+// A journal is undone only where its files are still as it wrote them:
+// a text its author edited after the kill, and a file of the user's that a
+// journal names, stay.
+TEST_F(ReplacementTest, TheUndoingTouchesOnlyWhatTheRunWrote) {
+  // Two new texts, the run killed between their renames: the first stands.
+  SetReplacementStepForTest(
+      [](int step) { return step == 2 ? kKilledHere : 0; });
+  ASSERT_FALSE(disk_
+                   .ReplaceAll({{.path = Path("t_linea.txt"),
+                                 .contents = "new route",
+                                 .change = FileChange::kCreate},
+                                {.path = Path("t_1-.txt"),
+                                 .contents = "new train",
+                                 .change = FileChange::kCreate}})
+                   .ok());
+  SetReplacementStepForTest({});
+  ASSERT_TRUE(fs::exists(Path("t_linea.txt")));
+  std::ofstream(Path("t_linea.txt"), std::ios::app) << " and the author's";
+  // A journal as another run would have left it, naming a file of the
+  // user's as new where none stood.
+  std::ofstream(Path(".scenario-4194305-7-0badf00d-0.journal"))
+      << "scenario journal 2\n005:r.sim0:0:1;2;3;4;1;2;3;4;\n";
+  std::unique_ptr<FolderLock> lock;
+  ASSERT_TRUE(disk_.LockFolder(folder_.path().string(), &lock).ok());
+  lock.reset();
+  std::map<std::string, std::string> expected = kOld;
+  expected["t_linea.txt"] = "new route and the author's";
+  EXPECT_EQ(Package(folder_.path()), expected);
 }
 
 // A step the system refuses, wherever it comes, leaves the old package and

@@ -98,6 +98,15 @@ Entry EntryAt(const std::string& path) {
   if (attributes & (FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT)) {
     return Entry::kOther;
   }
+  // A device's name (NUL, CON, COM1) in any folder may still pass for a
+  // file by its attributes: what it opens as tells.
+  Handle opened(::CreateFileW(
+      WindowsPath(path).c_str(), 0,
+      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (opened.ok() && ::GetFileType(opened.get()) != FILE_TYPE_DISK) {
+    return Entry::kOther;
+  }
   return Entry::kFile;
 }
 
@@ -203,15 +212,44 @@ bool SameFile(const std::string& a, const std::string& b) {
          one.nFileIndexLow == other.nFileIndexLow;
 }
 
+bool IdentityOf(const std::string& path, FileIdentity* identity) {
+  Handle file(::CreateFileW(
+      WindowsPath(path).c_str(), 0,
+      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+      nullptr));
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!file.ok() || ::GetFileType(file.get()) != FILE_TYPE_DISK ||
+      !::GetFileInformationByHandle(file.get(), &info) ||
+      (info.dwFileAttributes &
+       (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+    return false;
+  }
+  identity->volume = info.dwVolumeSerialNumber;
+  identity->number = (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+  identity->size = (uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  identity->written = static_cast<int64_t>(
+      (uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+      info.ftLastWriteTime.dwLowDateTime);
+  return true;
+}
+
 unsigned long ProcessNumber() { return ::GetCurrentProcessId(); }
 
-bool ProcessEnded(unsigned long number) {
-  HANDLE process =
-      ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(number));
-  if (process == nullptr) return true;
-  const bool ended = ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+uint64_t ProcessStart(unsigned long number) {
+  HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
+                                 static_cast<DWORD>(number));
+  if (process == nullptr) return 0;
+  FILETIME created, exited, kernel, user;
+  DWORD code = 0;
+  uint64_t start = 0;
+  if (::GetExitCodeProcess(process, &code) && code == STILL_ACTIVE &&
+      ::GetProcessTimes(process, &created, &exited, &kernel, &user)) {
+    start =
+        ((uint64_t{created.dwHighDateTime} << 32) | created.dwLowDateTime) + 1;
+  }
   ::CloseHandle(process);
-  return ended;
+  return start;
 }
 
 int HoldFolder(const std::string& given, std::unique_ptr<FolderLock>* lock) {

@@ -93,6 +93,7 @@ class MemoryFileSystem : public FileSystem {
     return Status::Ok();
   }
 
+  Status CheckOutput(const std::string&) override { return Status::Ok(); }
   bool SameFile(const std::string& a, const std::string& b) override {
     return a == b && files.count(a);
   }
