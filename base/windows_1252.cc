@@ -144,4 +144,27 @@ std::string_view WideEncodingOf(std::string_view bytes) {
   return "";
 }
 
+std::string ShownUtf8(std::string_view utf8) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const size_t length = Utf8SequenceLength(utf8, i);
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    // U+0080 to U+009F: C2 80 to C2 9F, which some terminals obey.
+    const bool c1 = length == 2 && c == 0xC2 &&
+                    static_cast<unsigned char>(utf8[i + 1]) < 0xA0;
+    if (length == 0 || c1) {
+      out += '?';
+      i += length == 0 ? 1 : length;
+    } else if (length == 1 && (c < 0x20 || c == 0x7F)) {
+      out += '^';
+      out += static_cast<char>(c ^ 0x40);
+      ++i;
+    } else {
+      out.append(utf8.substr(i, length));
+      i += length;
+    }
+  }
+  return out;
+}
+
 }  // namespace scenario

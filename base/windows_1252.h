@@ -50,6 +50,11 @@ inline std::string Shown(std::string_view windows_1252) {
   return out;
 }
 
+// A UTF-8 text from a file (a name of a map, a stock file's words) as a
+// terminal may show it: a control character echoed ("^[" for ESC), one of
+// the C1 range and a byte of no UTF-8 character as "?".
+std::string ShownUtf8(std::string_view utf8);
+
 // The name of the wide encoding a text was saved in, by its byte order
 // mark or its zero bytes ("UTF-16 LE", "UTF-32 BE", ...); "" for a text of
 // single bytes, as the reading takes.

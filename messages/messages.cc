@@ -1458,6 +1458,17 @@ constexpr struct {
      "needs schema \"https://railtoolkit.org/schema/rolling-stock.json\" and "
      "schema_version \"2022.05\""},
     {ToolMessage::kStockMissing, "manca {}", "{} is missing"},
+    {ToolMessage::kStockAtMost,
+     "{} deve essere al più {}: nessun veicolo ferroviario va oltre",
+     "{} must be at most {}: no railway vehicle goes beyond"},
+    {ToolMessage::kStockAtLeast,
+     "{} deve essere almeno {}: un treno più lento non fa orario",
+     "{} must be at least {}: no timetable is kept by a slower train"},
+    {ToolMessage::kStockTooManyPoints,
+     "tractive_effort ha più di {} punti", "tractive_effort has more than {} points"},
+    {ToolMessage::kStockTooLong,
+     "il treno \"{}\" è lungo {} m: al più {} m",
+     "the train \"{}\" is {} m long: at most {} m"},
     {ToolMessage::kStockPositive, "{} deve essere un numero maggiore di 0",
      "{} must be a number greater than 0"},
     {ToolMessage::kStockNotNegative, "{} deve essere un numero non negativo",
@@ -1511,10 +1522,10 @@ constexpr struct {
      "--start: {} non è un'ora del giorno (H:MM o H:MM:SS)",
      "--start: {} is no time of day (H:MM or H:MM:SS)"},
     {ToolMessage::kRunNoTimes,
-     "nessun orario scritto: il treno non percorre ogni tratta, o una riga "
-     "di stazione non ha i suoi tre campi d'orario",
-     "no times written: the train does not run every stretch, or a station "
-     "line lacks its three time fields"},
+     "nessun orario scritto: il treno non percorre ogni tratta in meno di un "
+     "milione di ore, o una riga di stazione non ha i suoi tre campi d'orario",
+     "no times written: the train does not run every stretch in less than a "
+     "million hours, or a station line lacks its three time fields"},
     {ToolMessage::kRunTimesWritten, "orari scritti in {}",
      "times written to {}"},
     {ToolMessage::kHoverLeastTime,
@@ -1618,6 +1629,29 @@ constexpr struct {
      "-o dati.osm.pbf",
      "{}: .osm.pbf, .osm and .osm.gz are read; convert it with: osmium cat {} "
      "-o data.osm.pbf"},
+    {ToolMessage::kImportNearPole,
+     "la linea arriva alla latitudine {}°: si importano solo linee tra 85° "
+     "sud e 85° nord, dove le direzioni hanno senso",
+     "the line reaches latitude {}°: only lines between 85° south and 85° "
+     "north are imported, where headings keep their meaning"},
+    {ToolMessage::kImportWayNodes,
+     "{}: la way {} ha più di {} nodi: nessun file onesto ne ha tanti, "
+     "non si legge",
+     "{}: way {} has more than {} nodes: no honest file has so many, and "
+     "it is not read"},
+    {ToolMessage::kImportMembers,
+     "{}: la relazione {} ha più di {} membri: nessun file onesto ne ha "
+     "tanti, non si legge",
+     "{}: relation {} has more than {} members: no honest file has so many, "
+     "and it is not read"},
+    {ToolMessage::kImportLongElement,
+     "{}: un elemento XML supera {} byte: nessun file onesto ne ha di così "
+     "lunghi, non si legge",
+     "{}: an XML element is longer than {} bytes: no honest file has one so "
+     "long, and it is not read"},
+    {ToolMessage::kServerTextTooLarge,
+     "il testo supera {} MiB, più di qualsiasi linea: non si controlla",
+     "the text is larger than {} MiB, more than any route's: it is not checked"},
     {ToolMessage::kImportNoRelation, "nessuna relazione di treno {} nel file",
      "no train relation {} in the file"},
     {ToolMessage::kImportNoStation,

@@ -107,6 +107,10 @@ enum class ToolMessage {
   // A rolling-stock file's faults, each after "FILE:LINE:COLUMN: ".
   kStockFault,  // "error: {}"
   kStockSyntax,
+  kStockAtMost,
+  kStockAtLeast,
+  kStockTooManyPoints,
+  kStockTooLong,
   kStockSchema,
   kStockMissing,
   kStockPositive,
@@ -177,6 +181,11 @@ enum class ToolMessage {
   kImportNeedsNames,
   kImportUnreadable,
   kImportUnsupported,
+  kImportNearPole,
+  kImportWayNodes,
+  kImportMembers,
+  kImportLongElement,
+  kServerTextTooLarge,
   kImportNoRelation,
   kImportNoStation,
   kImportNoPath,

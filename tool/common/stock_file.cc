@@ -3,6 +3,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <vector>
@@ -17,27 +18,25 @@ constexpr std::string_view kSchema =
     "https://railtoolkit.org/schema/rolling-stock.json";
 constexpr std::string_view kSchemaVersion = "2022.05";
 
-// A fault's words as a terminal may show them: what the file holds is
-// quoted in them, and a control character in it is echoed ("^[" for ESC),
-// a byte of no UTF-8 character is a "?".
-std::string Printable(std::string_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size();) {
-    const size_t length = Utf8SequenceLength(text, i);
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (length == 0) {
-      out += '?';
-      ++i;
-    } else if (length == 1 && (c < 0x20 || c == 0x7F)) {
-      out += '^';
-      out += static_cast<char>(c ^ 0x40);
-      ++i;
-    } else {
-      out.append(text.substr(i, length));
-      i += length;
-    }
-  }
-  return out;
+// The bounds of what a description may say, each well past any railway's
+// vehicle: a number beyond them is a slip of the unit or of the keys, and
+// taken as given it would run a train for ever.
+constexpr double kMaxLength = 1000;        // m, one vehicle
+constexpr double kMaxTrainLength = 10000;  // m, the whole formation
+constexpr double kMaxMass = 10000;         // t
+constexpr double kLeastSpeed = 1;          // km/h
+constexpr double kMaxSpeed = 1000;         // km/h
+constexpr double kMaxRotation = 10;        // factor
+constexpr double kMaxResistance = 1000;    // per mille
+constexpr double kMaxBraking = 20;         // m/s^2
+constexpr double kMaxEffort = 10e6;        // N
+constexpr size_t kMaxEffortPoints = 1000;
+
+// A bound or a length as a person reads it: 1000, 0.5, 10000000.
+std::string Figure(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10g", value);
+  return text;
 }
 
 // A fault at a node of the file, where its reader stops.
@@ -102,7 +101,12 @@ class StockReader {
       throw Fault{train.Mark(), Say(ToolMessage::kStockNoDriving, {name})};
     }
     Stock stock = StockOf(formation);
-    stock.name = Printable(name);
+    if (stock.length > kMaxTrainLength) {
+      throw Fault{train.Mark(), Say(ToolMessage::kStockTooLong,
+                                    {ShownUtf8(name), Figure(stock.length),
+                                     Figure(kMaxTrainLength)})};
+    }
+    stock.name = ShownUtf8(name);
     return stock;
   }
 
@@ -144,8 +148,9 @@ class StockReader {
 
   enum class Bound { kPositive, kNotNegative, kOneOrMore, kAny };
 
-  // The number under `key`, 0 where the file leaves it out and may.
-  double Value(const YAML::Node& map, const char* key, Bound bound,
+  // The number under `key`, 0 where the file leaves it out and may; none
+  // above `most`, which no railway vehicle comes near.
+  double Value(const YAML::Node& map, const char* key, Bound bound, double most,
                bool required = false) {
     const YAML::Node node = map[key];
     if (!node) {
@@ -165,6 +170,10 @@ class StockReader {
           : bound == Bound::kPositive ? ToolMessage::kStockPositive
                                       : ToolMessage::kStockNotNegative;
       throw Fault{node.Mark(), Say(m, {key})};
+    }
+    if (std::abs(*value) > most) {
+      throw Fault{node.Mark(),
+                  Say(ToolMessage::kStockAtMost, {key, Figure(most)})};
     }
     return *value;
   }
@@ -188,22 +197,37 @@ class StockReader {
                   Say(ToolMessage::kStockVehicleType, {type})};
     }
     v.kind = kind->second;
-    v.length = Value(node, "length", Bound::kPositive, true);
-    v.mass = Value(node, "mass", Bound::kPositive, true);
-    v.load_limit = Value(node, "load_limit", Bound::kNotNegative);
-    v.traction_mass = Value(node, "mass_traction", Bound::kNotNegative);
-    v.speed_limit = Value(node, "speed_limit", Bound::kPositive);
-    v.rotation_mass = Value(node, "rotation_mass", Bound::kOneOrMore);
-    v.base_resistance = Value(node, "base_resistance", Bound::kNotNegative);
+    v.length = Value(node, "length", Bound::kPositive, kMaxLength, true);
+    v.mass = Value(node, "mass", Bound::kPositive, kMaxMass, true);
+    v.load_limit = Value(node, "load_limit", Bound::kNotNegative, kMaxMass);
+    v.traction_mass =
+        Value(node, "mass_traction", Bound::kNotNegative, kMaxMass);
+    v.speed_limit = Value(node, "speed_limit", Bound::kPositive, kMaxSpeed);
+    // Below walking pace no timetable can be made: a train that slow is a
+    // slip of the unit.
+    if (v.speed_limit != 0 && v.speed_limit < kLeastSpeed) {
+      throw Fault{node["speed_limit"].Mark(),
+                  Say(ToolMessage::kStockAtLeast,
+                      {"speed_limit", Figure(kLeastSpeed)})};
+    }
+    v.rotation_mass =
+        Value(node, "rotation_mass", Bound::kOneOrMore, kMaxRotation);
+    v.base_resistance =
+        Value(node, "base_resistance", Bound::kNotNegative, kMaxResistance);
     v.rolling_resistance =
-        Value(node, "rolling_resistance", Bound::kNotNegative);
-    v.air_resistance = Value(node, "air_resistance", Bound::kNotNegative);
+        Value(node, "rolling_resistance", Bound::kNotNegative, kMaxResistance);
+    v.air_resistance =
+        Value(node, "air_resistance", Bound::kNotNegative, kMaxResistance);
     // Written as the acceleration it is, below 0; taken either way.
-    v.braking = std::abs(Value(node, "a_braking", Bound::kAny));
+    v.braking = std::abs(Value(node, "a_braking", Bound::kAny, kMaxBraking));
     if (const YAML::Node effort = node["tractive_effort"]) {
       if (!effort.IsSequence()) {
         throw Fault{effort.Mark(),
                     Say(ToolMessage::kStockNotList, {"tractive_effort"})};
+      }
+      if (effort.size() > kMaxEffortPoints) {
+        throw Fault{effort.Mark(), Say(ToolMessage::kStockTooManyPoints,
+                                       {std::to_string(kMaxEffortPoints)})};
       }
       for (const YAML::Node& point : effort) {
         std::optional<double> kmh, newtons;
@@ -211,7 +235,8 @@ class StockReader {
           kmh = Number(point[0]);
           newtons = Number(point[1]);
         }
-        if (!kmh || !newtons || *kmh < 0 || *newtons < 0 ||
+        if (!kmh || !newtons || *kmh < 0 || *newtons < 0 || *kmh > kMaxSpeed ||
+            *newtons > kMaxEffort ||
             (!v.effort.empty() && *kmh <= v.effort.back().first)) {
           throw Fault{point.Mark(), Say(ToolMessage::kStockEffortPoint)};
         }
@@ -234,7 +259,7 @@ std::string Located(const std::string& file, const YAML::Mark& at,
   const int line = at.line < 0 ? 1 : at.line + 1;
   const int column = at.column < 0 ? 1 : at.column + 1;
   return file + ":" + std::to_string(line) + ":" + std::to_string(column) +
-         ": " + ToolText(ToolMessage::kStockFault, language, {Printable(why)});
+         ": " + ToolText(ToolMessage::kStockFault, language, {ShownUtf8(why)});
 }
 
 }  // namespace

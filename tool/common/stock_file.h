@@ -1,6 +1,7 @@
 #ifndef TOOL_COMMON_STOCK_FILE_H_
 #define TOOL_COMMON_STOCK_FILE_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,10 @@
 #include "model/train_run.h"
 
 namespace scenario {
+
+// The largest description read: a fleet's is a few kilobytes, and a parse
+// of YAML takes many times the bytes it reads.
+inline constexpr size_t kMaxStockFileSize = size_t{1} << 20;
 
 // The train `train_id` ("": the first) of a rolling-stock description in
 // the railtoolkit schema, version 2022.05, as YAML: trains as formations

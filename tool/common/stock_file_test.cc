@@ -131,6 +131,41 @@ TEST(StockFileTest, FaultsAreToldAtTheirPlace) {
       {head + train + "vehicles:\n" + loco, "X",
        "f:4:3:", "no train with id \"X\": the file's trains are T"},
       {head + "vehicles:\n" + loco, "", "f:1:1:", "describes no train"},
+      // Numbers no railway vehicle has: slips of the unit or the keys.
+      {head + train + "vehicles:\n" + loco + "    speed_limit: 1e-300\n", "",
+       "f:12:18:", "speed_limit must be at least 1"},
+      {head + train + "vehicles:\n" + loco + "    load_limit: .nan\n", "",
+       "f:12:17:", "load_limit must be a number, 0 or more"},
+      {head + train + "vehicles:\n" +
+           "  - {id: L, name: l, vehicle_type: traction unit, length: 1e12, "
+           "mass: 1, tractive_effort: [[0, 5]]}\n",
+       "", "f:6:59:", "length must be at most 1000"},
+      {head + train + "vehicles:\n" +
+           "  - {id: L, name: l, vehicle_type: traction unit, length: 9, "
+           "mass: 1, tractive_effort: [[0, 5], [2000, 4]]}\n",
+       "", "f:6:97:", "the speeds rising"},
+      {head + train + "vehicles:\n" + loco + "    rotation_mass: 1e9\n", "",
+       "f:12:20:", "rotation_mass must be at most 10"},
+      {head + "trains:\n  - {id: T, name: long, formation: [" +
+           [] {
+             std::string many = "L";
+             for (int i = 0; i < 700; ++i) many += ", L";
+             return many;
+           }() +
+           "]}\nvehicles:\n" + loco,
+       "", "f:4:5:", "the train \"long\" is 10515 m long: at most 10000 m"},
+      {head + train + "vehicles:\n" +
+           "  - {id: L, name: l, vehicle_type: traction unit, length: 9, "
+           "mass: 1, tractive_effort: [" +
+           [] {
+             std::string points = "[0, 1]";
+             for (int i = 1; i <= 1000; ++i) {
+               points += ", [" + std::to_string(i) + ", 1]";
+             }
+             return points;
+           }() +
+           "]}\n",
+       "", "f:6:88:", "tractive_effort has more than 1000 points"},
   };
   for (const Case& c : cases) {
     Stock stock;
