@@ -354,6 +354,10 @@ const LeastTime* LeastTo(const std::vector<LeastTime>& least, size_t to) {
   return nullptr;
 }
 
+namespace {
+constexpr double kLongestRun = 3.6e9;  // s
+}  // namespace
+
 std::vector<int64_t> TimesFromRuns(const Timetable& timetable,
                                    const std::vector<LeastTime>& least,
                                    int64_t start, int64_t dwell,
@@ -363,11 +367,14 @@ std::vector<int64_t> TimesFromRuns(const Timetable& timetable,
   std::vector<int64_t> times(stations.size(), start);
   for (size_t j = 1; j < stations.size(); ++j) {
     const LeastTime* run = LeastTo(least, j);
-    if (run == nullptr || !std::isfinite(run->seconds)) return {};
+    if (run == nullptr) return {};
+    // No train runs a stretch for a million hours: past that, or without
+    // an end, there is no time to write.
+    const double seconds = std::ceil(run->seconds * (1 + allowance));
+    if (!(seconds >= 0 && seconds < kLongestRun)) return {};
     const bool waits = stations[j].stops && j + 1 < stations.size();
-    times[j] = times[j - 1] +
-               static_cast<int64_t>(std::ceil(run->seconds * (1 + allowance))) +
-               (waits ? dwell : 0);
+    times[j] =
+        times[j - 1] + static_cast<int64_t>(seconds) + (waits ? dwell : 0);
   }
   return times;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace scenario {
 namespace {
@@ -141,6 +142,31 @@ TEST(TrainRunTest, HalvingTheStepChangesTheTimeByLessThanATenth) {
         RunBetween(track, train, model, 1000, 95000, Stepped(1)).seconds;
     EXPECT_LT(std::abs(coarse - fine), 0.1);
     EXPECT_LT(std::abs(fine - finer), 0.1);
+  }
+}
+
+// A timetable is made only of times a train can keep: a stretch without
+// an end, or past a million hours, or an allowance that is no number,
+// gives none rather than an integer overflowed.
+TEST(TrainRunTest, TimesOnlyFromRunsThatEnd) {
+  Timetable timetable;
+  timetable.stations = {{0, "A", 0, 0, 0, true, 0, 0},
+                        {1, "B", 1000, 0, 0, true, 20, 0}};
+  const auto times = [&](double seconds, double allowance) {
+    LeastTime run;
+    run.from = 0;
+    run.to = 1;
+    run.seconds = seconds;
+    return TimesFromRuns(timetable, {run}, 6 * 3600, 30, allowance);
+  };
+  EXPECT_EQ(times(600, 0.05), (std::vector<int64_t>{21600, 22230}));
+  for (const auto& [seconds, allowance] :
+       {std::pair{std::numeric_limits<double>::infinity(), 0.05},
+        std::pair{1e300, 0.05}, std::pair{3.6e9, 0.0},
+        std::pair{600.0, std::numeric_limits<double>::quiet_NaN()},
+        std::pair{600.0, -2.0}}) {
+    EXPECT_TRUE(times(seconds, allowance).empty())
+        << seconds << " s, allowance " << allowance;
   }
 }
 

@@ -1,12 +1,49 @@
 #include "tool/command_line.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <tuple>
 
 #include "tool/common/version.h"
 
 namespace scenario {
 namespace {
+
+// A number from `least` to `most`, and finite: CLI11's own range lets
+// "nan" through, which no comparison refuses.
+CLI::Validator Within(double least, double most) {
+  return CLI::Validator(
+      [=](std::string& text) -> std::string {
+        double value = 0;
+        const char* end = text.data() + text.size();
+        const auto [stop, fault] = std::from_chars(text.data(), end, value);
+        if (text.empty() || fault != std::errc() || stop != end ||
+            !std::isfinite(value) || value < least || value > most) {
+          return text + " not in [" + std::to_string(std::lround(least)) +
+                 " - " + std::to_string(std::lround(most)) + "]";
+        }
+        return {};
+      },
+      "");
+}
+
+// An OpenStreetMap id: digits only, from 1 to the largest 64-bit number.
+// CLI11 would take a longer one as that largest number.
+const CLI::Validator kOsmId(
+    [](std::string& text) -> std::string {
+      int64_t value = 0;
+      const char* end = text.data() + text.size();
+      const auto [stop, fault] = std::from_chars(text.data(), end, value);
+      if (text.empty() || text[0] == '-' || text[0] == '+' ||
+          fault != std::errc() || stop != end || value <= 0) {
+        return text + " not in [1 - 9223372036854775807]";
+      }
+      return {};
+    },
+    "");
 
 // Every command speaks Italian or English.
 void AddLanguage(CLI::App* command, Language& language) {
@@ -212,7 +249,7 @@ void DefineCommandLine(CLI::App& app, ToolOptions& options,
                    "with --write-times, per cent added to each least time "
                    "(default: 5)")
       ->type_name("PERCENT")
-      ->check(CLI::Range(0.0, 1000.0))
+      ->check(Within(0, 1000))
       ->needs(write_times);
   AddIdentityOptions(run_command, run.texts.route_name, run.texts.train_number);
   AddLanguage(run_command, run.texts.language);
@@ -232,7 +269,8 @@ void DefineCommandLine(CLI::App& app, ToolOptions& options,
       import_command
           ->add_option("--relation", import.relation,
                        "the id of a route relation to follow")
-          ->type_name("ID");
+          ->type_name("ID")
+          ->check(kOsmId);
   CLI::Option* from = import_command
                           ->add_option("--from", import.from,
                                        "the station to start from, by its name")

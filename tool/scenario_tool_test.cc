@@ -1218,6 +1218,17 @@ TEST(ScenarioToolTest, CommandLineFaultsInEitherLanguage) {
       {{"dump", "pacchetto", "--lang", "en"},
        "scenario-tool: cannot read pacchetto: No such file or directory "
        "(errno 2)\n"},
+      // Numbers from the command line checked before use: NaN passes no
+      // comparison, and an id past 64 bits would be taken as the largest.
+      {{"run", "r", "t", "--write-times", "w", "--allowance", "nan", "--lang",
+        "en"},
+       "scenario-tool: --allowance: nan is not one of [0 - 1000]\n"
+       "scenario-tool: help: scenario-tool run --help\n"},
+      {{"import-osm", "f.osm.pbf", "R", "1", "--relation",
+        "12345678901234567890", "--lang", "en"},
+       "scenario-tool: --relation: 12345678901234567890 is not one of [1 - "
+       "9223372036854775807]\n"
+       "scenario-tool: help: scenario-tool import-osm --help\n"},
       {{"--lang", "en"},
        "scenario-tool: no command given: compile, documents, check, watch, "
        "lsp, run, import-osm, dump, plot, report, decompile, new, package "

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "model/curve_classes.h"
+#include "tool/import/geodesy.h"
 
 namespace scenario {
 namespace {
@@ -19,7 +20,7 @@ double HeadingAt(const RailPath& path, double at, size_t* segment) {
   const OsmLocation& a = path.points[*segment];
   const OsmLocation& b = path.points[*segment + 1];
   const double lat = a.lat * std::numbers::pi / 180;
-  const double east = (b.lon - a.lon) * std::cos(lat);
+  const double east = DegreesEast(a.lon, b.lon) * std::cos(lat);
   const double north = b.lat - a.lat;
   return std::atan2(east, north);
 }

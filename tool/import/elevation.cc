@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "tool/import/geodesy.h"
+
 namespace scenario {
 namespace {
 
@@ -22,7 +24,9 @@ OsmLocation PlaceAlong(const RailPath& path, double metres, size_t* segment) {
       span > 0 ? std::clamp((metres - path.progressive[i]) / span, 0.0, 1.0)
                : 0;
   return {
-      path.points[i].lon + t * (path.points[i + 1].lon - path.points[i].lon),
+      WrappedLongitude(
+          path.points[i].lon +
+          t * DegreesEast(path.points[i].lon, path.points[i + 1].lon)),
       path.points[i].lat + t * (path.points[i + 1].lat - path.points[i].lat)};
 }
 

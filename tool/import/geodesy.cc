@@ -14,7 +14,7 @@ constexpr double kRadians = std::numbers::pi / 180;
 double SphericalDistance(const OsmLocation& a, const OsmLocation& b) {
   constexpr double kMeanRadius = (2 * kMajor + kMinor) / 3;
   const double p1 = a.lat * kRadians, p2 = b.lat * kRadians;
-  const double dp = p2 - p1, dl = (b.lon - a.lon) * kRadians;
+  const double dp = p2 - p1, dl = DegreesEast(a.lon, b.lon) * kRadians;
   const double h =
       std::sin(dp / 2) * std::sin(dp / 2) +
       std::cos(p1) * std::cos(p2) * std::sin(dl / 2) * std::sin(dl / 2);
@@ -23,9 +23,18 @@ double SphericalDistance(const OsmLocation& a, const OsmLocation& b) {
 
 }  // namespace
 
+double WrappedLongitude(double lon) {
+  const double wrapped = std::remainder(lon, 360.0);
+  return wrapped == 180 ? -180 : wrapped;
+}
+
+double DegreesEast(double from_lon, double to_lon) {
+  return WrappedLongitude(to_lon - from_lon);
+}
+
 double EllipsoidalDistance(const OsmLocation& a, const OsmLocation& b) {
   const double f = kFlattening;
-  const double L = (b.lon - a.lon) * kRadians;
+  const double L = DegreesEast(a.lon, b.lon) * kRadians;
   // Reduced latitudes.
   const double u1 = std::atan((1 - f) * std::tan(a.lat * kRadians));
   const double u2 = std::atan((1 - f) * std::tan(b.lat * kRadians));

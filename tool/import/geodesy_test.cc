@@ -30,5 +30,17 @@ TEST(GeodesyTest, DistancesOnTheEllipsoid) {
   EXPECT_NEAR(EllipsoidalDistance({0, 0.5}, {179.7, -0.5}), 2.0e7, 2e5);
 }
 
+// A line across the 180th meridian goes the short way, as the ellipsoid
+// has it: a few metres east, not round the globe west.
+TEST(GeodesyTest, AcrossTheHundredAndEightiethMeridian) {
+  const double one_way = EllipsoidalDistance({179.9995, 65}, {-179.9995, 65});
+  EXPECT_NEAR(one_way, EllipsoidalDistance({-0.0005, 65}, {0.0005, 65}), 1e-6);
+  EXPECT_LT(one_way, 50);
+  EXPECT_DOUBLE_EQ(DegreesEast(179.5, -179.5), 1);
+  EXPECT_DOUBLE_EQ(DegreesEast(-179.5, 179.5), -1);
+  EXPECT_DOUBLE_EQ(WrappedLongitude(180.25), -179.75);
+  EXPECT_DOUBLE_EQ(WrappedLongitude(-180), -180);
+}
+
 }  // namespace
 }  // namespace scenario

@@ -38,7 +38,7 @@ struct Flat {
 Flat FlatOf(const OsmLocation& origin, const OsmLocation& at) {
   constexpr double kMetresPerDegree = 111320;
   const double lat = origin.lat * std::numbers::pi / 180;
-  return {(at.lon - origin.lon) * kMetresPerDegree * std::cos(lat),
+  return {DegreesEast(origin.lon, at.lon) * kMetresPerDegree * std::cos(lat),
           (at.lat - origin.lat) * kMetresPerDegree};
 }
 

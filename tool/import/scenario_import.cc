@@ -30,6 +30,8 @@ constexpr int64_t kTail = 500;
 constexpr int64_t kZoneSpacing = 350;
 // A station placed by a stop within this many metres of it stops there.
 constexpr double kStopReach = 300;
+// Degrees north or south past which no line is taken.
+constexpr double kMostLatitude = 85;
 // How far an object may move, in cells, to find a free one.
 constexpr int64_t kShift = 2;
 constexpr int64_t kMostMountains = 80;
@@ -295,6 +297,15 @@ class LineImport {
         lang_(request.language) {}
 
   bool Run(std::string* fault) {
+    // Near a pole a degree of longitude shrinks to nothing and headings
+    // lose their meaning; no railway runs there.
+    for (const OsmLocation& at : path_.points) {
+      if (!(std::abs(at.lat) <= kMostLatitude)) {
+        *fault = Text(ToolMessage::kImportNearPole,
+                      {std::to_string(std::lround(at.lat))});
+        return false;
+      }
+    }
     if (!FitStations(fault)) return false;
     PlaceSignalsAndPosts();
     SpeedLines();
