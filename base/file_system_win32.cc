@@ -194,7 +194,8 @@ int SyncFolder(const std::string&) { return 0; }
 namespace {
 
 // The volume and the file's number on it, which every name of it shares.
-bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION* info) {
+bool FileInformation(const std::string& path,
+                     BY_HANDLE_FILE_INFORMATION* info) {
   Handle file(::CreateFileW(
       WindowsPath(path).c_str(), 0,
       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -206,7 +207,7 @@ bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION* info) {
 
 bool SameFile(const std::string& a, const std::string& b) {
   BY_HANDLE_FILE_INFORMATION one, other;
-  return FileIdentity(a, &one) && FileIdentity(b, &other) &&
+  return FileInformation(a, &one) && FileInformation(b, &other) &&
          one.dwVolumeSerialNumber == other.dwVolumeSerialNumber &&
          one.nFileIndexHigh == other.nFileIndexHigh &&
          one.nFileIndexLow == other.nFileIndexLow;
