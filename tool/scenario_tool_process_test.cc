@@ -125,6 +125,35 @@ TEST_F(ToolFolderTest, WhatIsNoFileIsNotWaitedFor) {
   }
 }
 
+// Outputs are regular files or nothing: a pipe at any output's name, or a
+// link to a device, is refused with status 2 and stays as it was; an
+// OpenStreetMap file that is a pipe is refused, never waited on.
+TEST_F(ToolFolderTest, NoOutputReplacesAPipeOrADevice) {
+  ASSERT_EQ(Run("cd D && mkfifo f && ln -s /dev/null n && mkdir q && "
+                "mkfifo q/P_1.dat && mkfifo m.osm.pbf m.osm m.osm.gz")
+                .status,
+            0);
+  for (const char* command :
+       {"$T plot P_linea.txt P_1-.txt -o f",
+        "$T plot P_linea.txt P_1-.txt -o n",
+        "$T report P_linea.txt P_1-.txt -o f",
+        "$T run P_linea.txt P_1-.txt --write-times f",
+        "$T run P_linea.txt P_1-.txt --write-times n",
+        "$T compile P_linea.txt P_1-.txt -o q",
+        "$T import-osm m.osm.pbf --list", "$T import-osm m.osm --list",
+        "$T import-osm m.osm.gz --list"}) {
+    const Ran ran = Run(std::string("cd D && ") + command + " --lang en");
+    EXPECT_EQ(ran.status, kExitFailure) << command << "\n" << ran.output;
+    EXPECT_NE(ran.output.find("not a file"), std::string::npos)
+        << command << "\n"
+        << ran.output;
+  }
+  EXPECT_EQ(Run("cd D && test -p f && test -L n && test -p q/P_1.dat && "
+                "test ! -e q/P_1.sim && test -c /dev/null")
+                .status,
+            0);
+}
+
 // Names that would give two files one name are refused before anything is
 // written; an output that is an input is refused and the input kept.
 TEST_F(ToolFolderTest, NoFileTakesAnotherFilesName) {

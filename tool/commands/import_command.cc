@@ -5,6 +5,7 @@
 
 #include "base/exit_status.h"
 #include "base/file_names.h"
+#include "base/windows_1252.h"
 #include "tool/common/new_texts.h"
 #include "tool/common/stock_file.h"
 #include "tool/common/voice.h"
@@ -20,6 +21,18 @@ namespace {
 std::string TagOf(const OsmTags& tags, const char* key) {
   const auto it = tags.find(key);
   return it == tags.end() ? std::string() : it->second;
+}
+
+// A tag's value as a terminal may show it: a map's names may hold any
+// byte, an escape sequence among them.
+std::string ShownTag(const OsmTags& tags, const char* key) {
+  return ShownUtf8(TagOf(tags, key));
+}
+
+// JSON of what a file holds: a name of no UTF-8 is shown with its bad
+// bytes replaced, not refused.
+std::string JsonText(const nlohmann::ordered_json& doc) {
+  return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 int List(const RailwayData& data, const ImportOptions& options,
@@ -38,22 +51,22 @@ int List(const RailwayData& data, const ImportOptions& options,
                                   {"to", TagOf(r.tags, "to")}});
     }
     doc["stations"] = stations;
-    out << doc.dump(2) << "\n";
+    out << JsonText(doc) << "\n";
     return kExitSuccess;
   }
   out << ToolText(ToolMessage::kImportRelations, lang) << "\n";
   for (const OsmRelation& r : data.routes) {
-    out << "  " << r.id << "  " << TagOf(r.tags, "name");
+    out << "  " << r.id << "  " << ShownTag(r.tags, "name");
     // Only what the relation is tagged with: "(ref R2; from A to B)".
     std::string ends;
     for (const auto& [key, message] :
          {std::pair{"from", ToolMessage::kImportRelationFrom},
           std::pair{"to", ToolMessage::kImportRelationTo}}) {
-      if (const std::string end = TagOf(r.tags, key); !end.empty()) {
+      if (const std::string end = ShownTag(r.tags, key); !end.empty()) {
         ends += (ends.empty() ? "" : " ") + ToolText(message, lang, {end});
       }
     }
-    const std::string ref = TagOf(r.tags, "ref");
+    const std::string ref = ShownTag(r.tags, "ref");
     std::string told =
         ref.empty() ? ""
                     : ToolText(ToolMessage::kImportRelationRef, lang, {ref});
@@ -61,7 +74,9 @@ int List(const RailwayData& data, const ImportOptions& options,
     out << (told.empty() ? "" : "  (" + told + ")") << "\n";
   }
   out << ToolText(ToolMessage::kImportStations, lang) << "\n";
-  for (const std::string& name : stations) out << "  " << name << "\n";
+  for (const std::string& name : stations) {
+    out << "  " << ShownUtf8(name) << "\n";
+  }
   return kExitSuccess;
 }
 
@@ -78,7 +93,7 @@ void PrintSummary(const ImportResult& r, const std::string& route,
   for (const ImportedStation& s : r.stations) {
     out << "  "
         << ToolText(ToolMessage::kImportStationRow, lang,
-                    {std::to_string(s.progressive), s.name,
+                    {std::to_string(s.progressive), ShownUtf8(s.name),
                      ToolText(s.stops ? ToolMessage::kImportStops
                                       : ToolMessage::kImportPasses,
                               lang)})
@@ -93,7 +108,8 @@ void PrintSummary(const ImportResult& r, const std::string& route,
       out << "  "
           << ToolText(
                  ToolMessage::kImportNoteRow, lang,
-                 {n.what, std::to_string(std::lround(n.progressive)), n.why})
+                 {ShownUtf8(n.what), std::to_string(std::lround(n.progressive)),
+                  ShownUtf8(n.why)})
           << "\n";
     }
   }
@@ -132,7 +148,29 @@ void PrintJson(const ImportResult& r, const std::string& route,
     }
     doc[key] = std::move(list);
   }
-  out << doc.dump(2) << "\n";
+  out << JsonText(doc) << "\n";
+}
+
+// Why a file was not read, in the user's words.
+std::string OsmFaultText(const OsmFault& fault, const std::string& file,
+                         Language lang) {
+  const std::string id = std::to_string(fault.id);
+  const std::string most = std::to_string(fault.most);
+  switch (fault.kind) {
+    case OsmFault::Kind::kNotAFile:
+      return MessageFor(Status::NotAFile(file), lang);
+    case OsmFault::Kind::kWayNodes:
+      return ToolText(ToolMessage::kImportWayNodes, lang, {file, id, most});
+    case OsmFault::Kind::kMembers:
+      return ToolText(ToolMessage::kImportMembers, lang, {file, id, most});
+    case OsmFault::Kind::kLongElement:
+      return ToolText(ToolMessage::kImportLongElement, lang, {file, most});
+    case OsmFault::Kind::kNone:
+    case OsmFault::Kind::kUnreadable:
+      break;
+  }
+  return ToolText(ToolMessage::kImportUnreadable, lang,
+                  {file, ShownUtf8(fault.text)});
 }
 
 }  // namespace
@@ -169,6 +207,7 @@ int ImportCommand(const ImportOptions& options, FileSystem& files,
       return voice.Fail(out, err,
                         NameFaultText(fault, identity, is_route, lang));
     }
+    voice.WarnIfNotForWindows(err, identity);
     for (const std::string& path : {names.RouteSource(), names.TrainSource()}) {
       if (files.Exists(path)) {
         return voice.Fail(out, err,
@@ -179,7 +218,9 @@ int ImportCommand(const ImportOptions& options, FileSystem& files,
   Stock stock;
   if (!options.stock.empty()) {
     std::string description, fault;
-    if (Status read = files.Read(options.stock, &description); !read.ok()) {
+    if (Status read =
+            files.Read(options.stock, &description, kMaxStockFileSize);
+        !read.ok()) {
       return voice.Fail(out, err, MessageFor(read, lang));
     }
     if (!ReadStockFile(description, options.stock, options.train_id, lang,
@@ -189,7 +230,7 @@ int ImportCommand(const ImportOptions& options, FileSystem& files,
   }
 
   RailwayData data;
-  std::string fault;
+  OsmFault unread;
   int shown = -1;
   const auto progress = [&](int pass, double share) {
     const int percent = static_cast<int>(share * 100);
@@ -200,13 +241,9 @@ int ImportCommand(const ImportOptions& options, FileSystem& files,
                     {std::to_string(pass), std::to_string(percent)})
         << "\x1b[K" << std::flush;
   };
-  const bool read = ReadRailways(file, &data, &fault, progress);
+  const bool read = ReadRailways(file, &data, &unread, progress);
   if (options.progress) err << "\r\x1b[K" << std::flush;
-  if (!read) {
-    return voice.Fail(
-        out, err,
-        ToolText(ToolMessage::kImportUnreadable, lang, {file, fault}));
-  }
+  if (!read) return voice.Fail(out, err, OsmFaultText(unread, file, lang));
   if (options.list) return List(data, options, out);
 
   ImportRequest request;
@@ -266,6 +303,7 @@ int ImportCommand(const ImportOptions& options, FileSystem& files,
   if (!options.stock.empty()) request.stock = &stock;
 
   ImportResult result;
+  std::string fault;
   if (!ImportScenario(path, data, request, &result, &fault)) {
     return voice.Fail(out, err, fault);
   }

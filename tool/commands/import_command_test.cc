@@ -5,10 +5,14 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <osmium/builder/attr.hpp>
+#include <osmium/io/pbf_output.hpp>
+#include <osmium/io/writer.hpp>
 #include <sstream>
 
 #include "base/exit_status.h"
 #include "base/memory_file_system.h"
+#include "base/temporary_folder_for_test.h"
 #include "base/windows_1252.h"
 #include "tool/scenario_tool.h"
 
@@ -124,6 +128,42 @@ TEST(ImportCommandTest, ListsWhatTheFileOffers) {
   EXPECT_NE(text.out.find("  539311  S-Bahn S1: Bamberg => Hartmannshof  "
                           "(ref S1; from Bamberg to Hartmannshof)\n"),
             std::string::npos);
+}
+
+// A map's names may hold any byte: what the list and the summary show a
+// terminal is inert, escape and bell echoed, never sent.
+TEST(ImportCommandTest, NamesReachTheTerminalInert) {
+  using namespace osmium::builder::attr;  // NOLINT: the builders' own idiom
+  TemporaryFolder folder("import_command_test");
+  const std::string path = folder / "names.osm.pbf";
+  {
+    osmium::memory::Buffer buffer{1 << 16,
+                                  osmium::memory::Buffer::auto_grow::yes};
+    osmium::builder::add_node(buffer, _id(1), _location(9.5, 47.2),
+                              _tag("railway", "station"),
+                              _tag("name", "Ost\x1b[2Jbahnhof"));
+    osmium::builder::add_node(buffer, _id(2), _location(9.6, 47.2));
+    osmium::builder::add_way(buffer, _id(7), _nodes({1, 2}),
+                             _tag("railway", "rail"));
+    osmium::builder::add_relation(buffer, _id(70),
+                                  _member(osmium::item_type::way, 7, ""),
+                                  _tag("type", "route"), _tag("route", "train"),
+                                  _tag("name",
+                                       "Linea\x07\xC2\x9B"
+                                       "1"),
+                                  _tag("ref", "R\x1b]0;x\x07"));
+    osmium::io::Writer writer{path, osmium::io::overwrite::allow};
+    writer(std::move(buffer));
+    writer.close();
+  }
+  MemoryFileSystem files;
+  const Ran run = Tool(files, {"import-osm", path, "--list", "--lang", "en"});
+  ASSERT_EQ(run.status, kExitSuccess) << run.err;
+  EXPECT_EQ(run.out.find_first_of("\x07\x1b"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("  70  Linea^G?1  (ref R^[]0;x^G)\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("  Ost^[[2Jbahnhof\n"), std::string::npos) << run.out;
 }
 
 TEST(ImportCommandTest, FaultsAreToldAndWriteNothing) {

@@ -183,7 +183,9 @@ int RunCommand(const RunOptions& options, FileSystem& files, std::ostream& out,
   Stock stock;
   if (!options.stock.empty()) {
     std::string description, fault;
-    if (Status read = files.Read(options.stock, &description, kMaxStockFileSize); !read.ok()) {
+    if (Status read =
+            files.Read(options.stock, &description, kMaxStockFileSize);
+        !read.ok()) {
       return voice.Fail(out, err, MessageFor(read, texts.language));
     }
     if (!ReadStockFile(description, options.stock, options.train_id,

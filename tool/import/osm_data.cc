@@ -1,5 +1,7 @@
 #include "tool/import/osm_data.h"
 
+#include <limits>
+#include <memory>
 #include <osmium/handler.hpp>
 #include <osmium/io/gzip_compression.hpp>
 #include <osmium/io/pbf_input.hpp>
@@ -9,6 +11,8 @@
 #include <osmium/osm/way.hpp>
 #include <osmium/visitor.hpp>
 #include <unordered_set>
+
+#include "base/file_system.h"
 
 namespace scenario {
 namespace {
@@ -63,6 +67,45 @@ void Pass(const std::string& path, osmium::osm_entity_bits::type entities,
   if (progress) progress(pass, 1);
 }
 
+// Thrown by a handler at an object past a bound, caught at the edge.
+struct PastBound {
+  OsmFault::Kind kind;
+  int64_t id;
+  size_t most;
+};
+
+// Walks an XML file, plain or gzipped, as the reader would get it, for an
+// element longer than any honest file has: the XML parser holds a whole
+// attribute before it hands it on, so a value of a gigabyte would be held
+// whole. An element ends where the next "<" begins; text between elements
+// is only blanks in OpenStreetMap files.
+void CheckXmlElements(const std::string& path) {
+  const int fd = osmium::io::detail::open_for_reading(path);
+  std::unique_ptr<osmium::io::Decompressor> input;
+  if (path.ends_with(".gz")) {
+    input = std::make_unique<osmium::io::GzipDecompressor>(fd);
+  } else {
+    input = std::make_unique<osmium::io::NoDecompressor>(fd);
+  }
+  // Bytes since the last "<", across pieces.
+  size_t run = 0;
+  for (std::string piece = input->read(); !piece.empty();
+       piece = input->read()) {
+    for (size_t at = 0;;) {
+      const size_t next = piece.find('<', at);
+      run += (next == std::string::npos ? piece.size() : next) - at;
+      if (run > kLongestXmlElement) {
+        input->close();
+        throw PastBound{OsmFault::Kind::kLongElement, 0, kLongestXmlElement};
+      }
+      if (next == std::string::npos) break;
+      run = 0;
+      at = next + 1;
+    }
+  }
+  input->close();
+}
+
 }  // namespace
 
 bool IsRail(const OsmTags& tags) {
@@ -70,10 +113,22 @@ bool IsRail(const OsmTags& tags) {
   return railway != tags.end() && railway->second == "rail";
 }
 
-bool ReadRailways(const std::string& path, RailwayData* data,
-                  std::string* fault,
+bool ReadRailways(const std::string& path, RailwayData* data, OsmFault* fault,
                   const std::function<void(int, double)>& progress) {
+  *fault = {};
+  {
+    // Read without waiting: a pipe or a device would keep the reader
+    // waiting for ever, and a folder is no file.
+    DiskFileSystem disk;
+    std::unique_ptr<RandomAccessFile> file;
+    Status opened = disk.Open(path, &file, std::numeric_limits<size_t>::max());
+    if (opened.kind() == Status::Kind::kNotAFile) {
+      fault->kind = OsmFault::Kind::kNotAFile;
+      return false;
+    }
+  }
   try {
+    if (!path.ends_with(".pbf")) CheckXmlElements(path);
     // The routes, and the ways they name.
     std::unordered_set<int64_t> named_ways;
     struct Routes : osmium::handler::Handler {
@@ -83,6 +138,9 @@ bool ReadRailways(const std::string& path, RailwayData* data,
         if (!Is(r.tags(), "type", {"route"}) ||
             !Is(r.tags(), "route", {"train", "railway"})) {
           return;
+        }
+        if (r.members().size() > kMostRouteMembers) {
+          throw PastBound{OsmFault::Kind::kMembers, r.id(), kMostRouteMembers};
         }
         OsmRelation route{r.id(), TagsOf(r.tags()), {}};
         for (const osmium::RelationMember& m : r.members()) {
@@ -108,6 +166,9 @@ bool ReadRailways(const std::string& path, RailwayData* data,
       std::unordered_set<int64_t>* needed;
       std::vector<OsmWay>* areas;
       void way(const osmium::Way& w) {
+        if (w.nodes().size() > kMostWayNodes) {
+          throw PastBound{OsmFault::Kind::kWayNodes, w.id(), kMostWayNodes};
+        }
         if (IsStationArea(w.tags())) {
           OsmWay area{w.id(), TagsOf(w.tags()), {}};
           for (const osmium::NodeRef& n : w.nodes()) {
@@ -168,10 +229,16 @@ bool ReadRailways(const std::string& path, RailwayData* data,
           {-area.id, {sum.lon / count, sum.lat / count}, std::move(area.tags)});
     }
     return true;
+  } catch (const PastBound& past) {
+    fault->kind = past.kind;
+    fault->id = past.id;
+    fault->most = past.most;
   } catch (const std::exception& e) {
-    *fault = e.what();
-    return false;
+    fault->kind = OsmFault::Kind::kUnreadable;
+    fault->text = e.what();
   }
+  *data = {};
+  return false;
 }
 
 }  // namespace scenario

@@ -56,13 +56,39 @@ struct RailwayData {
   std::vector<OsmFeature> features;
 };
 
-// Reads the railways of an .osm.pbf or .osm file in three passes, the
-// relations, the ways they and the rails need, then only the nodes those
-// ways name. `progress` is told the share of the file read, 0 to 1, in
-// each pass. False with `fault` (the reader's own words) where the file
-// cannot be read as OpenStreetMap data.
+// Why a file was not read: the reader's own fault, quoted as it words it,
+// or a bound an honest file keeps and this one passes (at the object
+// `id`, the bound `most`).
+struct OsmFault {
+  enum class Kind {
+    kNone,
+    kUnreadable,   // `text`: the reader's words
+    kNotAFile,     // a pipe, a device or a folder
+    kWayNodes,     // a way of more than `most` nodes
+    kMembers,      // a route relation of more than `most` members
+    kLongElement,  // more than `most` bytes of XML in one element
+  };
+  Kind kind = Kind::kNone;
+  std::string text;
+  int64_t id = 0;
+  size_t most = 0;
+};
+
+// The bounds of one object, well past what OpenStreetMap's own database
+// lets a mapper save (2,000 nodes a way, 32,000 members a relation, 255
+// characters a value): a file past them was made to hurt, and is refused
+// before it takes the memory it claims.
+inline constexpr size_t kMostWayNodes = 100000;
+inline constexpr size_t kMostRouteMembers = 100000;
+inline constexpr size_t kLongestXmlElement = size_t{64} << 10;
+
+// Reads the railways of an .osm.pbf, .osm or .osm.gz file in three passes,
+// the relations, the ways they and the rails need, then only the nodes
+// those ways name. `progress` is told the share of the file read, 0 to 1,
+// in each pass. False with `fault` where the file is not a regular file,
+// cannot be read as OpenStreetMap data, or passes a bound.
 bool ReadRailways(
-    const std::string& path, RailwayData* data, std::string* fault,
+    const std::string& path, RailwayData* data, OsmFault* fault,
     const std::function<void(int pass, double share)>& progress = {});
 
 // Whether a way is one the trains run on: `railway=rail`, of any service.

@@ -10,12 +10,12 @@ namespace {
 const RailwayData& Liechtenstein() {
   static const RailwayData data = [] {
     RailwayData d;
-    std::string fault;
+    OsmFault fault;
     EXPECT_TRUE(
         ReadRailways(std::string(SCENARIO_SOURCE_DIR) +
                          "/tool/import/testdata/liechtenstein-rail.osm.pbf",
                      &d, &fault))
-        << fault;
+        << fault.text;
     return d;
   }();
   return data;

@@ -21,11 +21,11 @@ const RailwayData& Extract(const std::string& name) {
   static std::map<std::string, RailwayData> read;
   auto [it, added] = read.try_emplace(name);
   if (added) {
-    std::string fault;
+    OsmFault fault;
     EXPECT_TRUE(ReadRailways(
         std::string(SCENARIO_SOURCE_DIR) + "/tool/import/testdata/" + name,
         &it->second, &fault))
-        << fault;
+        << fault.text;
   }
   return it->second;
 }
