@@ -732,16 +732,32 @@ std::vector<json> LanguageServer::Handle(const json& message) {
     document.text = ToWindows1252(shown);
     document.file = PathOfUri(uri, kWindowsFileNames).has_value();
   };
+  // A text past any route's is not compiled at each keystroke: it is let
+  // go, and said so at its first line.
+  const auto too_large = [&]() -> std::vector<json> {
+    open_.erase(KeyOf(uri));
+    return {PublishDiagnostics(
+        uri,
+        json::array({{{"range", Range(0, 0, 0)},
+                      {"severity", SeverityOf(Diagnostic::Severity::kError)},
+                      {"source", "scenario-tool"},
+                      {"message",
+                       ToolText(ToolMessage::kServerTextTooLarge, language_,
+                                {std::to_string(kLongestDocument >> 20)})}}}))};
+  };
   if (method == "textDocument/didOpen") {
-    hold(params["textDocument"].value("text", ""),
-         params["textDocument"].value("version", json()));
+    const std::string& text =
+        params["textDocument"].value("text", std::string());
+    if (text.size() > kLongestDocument) return too_large();
+    hold(text, params["textDocument"].value("version", json()));
     return Publish(uri);
   }
   if (method == "textDocument/didChange") {
     // Whole texts: the server asked for full synchronisation.
     for (const json& change : params.value("contentChanges", json::array())) {
-      hold(change.value("text", ""),
-           params["textDocument"].value("version", json()));
+      const std::string text = change.value("text", std::string());
+      if (text.size() > kLongestDocument) return too_large();
+      hold(text, params["textDocument"].value("version", json()));
     }
     return Publish(uri);
   }
@@ -810,11 +826,29 @@ int ServeLanguageProtocol(std::istream& in, std::ostream& out,
         // A length that is no number, or beyond any text's, ends the
         // session rather than the process.
         if (std::from_chars(digits, header.data() + header.size(), length).ec !=
-                std::errc() ||
-            length > kMaxReadSize) {
+            std::errc()) {
           return server.exit_status();
         }
       }
+    }
+    // A message past any text an editor may open is passed over without
+    // being held, and refused; the session goes on.
+    if (length > kLongestMessage) {
+      for (char skipped[4096]; length > 0;) {
+        const size_t piece = std::min(length, sizeof skipped);
+        if (!in.read(skipped, static_cast<std::streamsize>(piece))) {
+          return server.exit_status();
+        }
+        length -= piece;
+      }
+      const std::string error =
+          json{{"jsonrpc", "2.0"},
+               {"id", nullptr},
+               {"error", {{"code", -32600}, {"message", "message too large"}}}}
+              .dump();
+      out << "Content-Length: " << error.size() << "\r\n\r\n" << error;
+      out.flush();
+      continue;
     }
     std::string body(length, '\0');
     if (!in.read(body.data(), static_cast<std::streamsize>(length))) {

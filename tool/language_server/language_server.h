@@ -1,6 +1,7 @@
 #ifndef TOOL_LANGUAGE_SERVER_LANGUAGE_SERVER_H_
 #define TOOL_LANGUAGE_SERVER_LANGUAGE_SERVER_H_
 
+#include <cstddef>
 #include <istream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -13,6 +14,12 @@
 #include "messages/messages.h"
 
 namespace scenario {
+
+// The largest text an editor may have checked, well past the longest
+// route's (a few megabytes), and the largest message that may carry it,
+// escaped as JSON.
+inline constexpr size_t kLongestDocument = size_t{8} << 20;
+inline constexpr size_t kLongestMessage = 2 * kLongestDocument;
 
 // A language server for the route and train texts: diagnostics as the
 // author types (the pair found by the usual names in one folder, an open

@@ -235,6 +235,33 @@ TEST_F(LanguageServerTest, ExitWithoutShutdownEndsWithStatusOne) {
   EXPECT_EQ(messages[1]["error"]["code"], -32601);
 }
 
+// A text past any route's is not compiled, and a message past any text's
+// is passed over unread; the session goes on after both.
+TEST_F(LanguageServerTest, TextsAndMessagesWithinBounds) {
+  Request(1, "initialize", json::object());
+  Notify("textDocument/didOpen",
+         {{"textDocument",
+           {{"uri", kRouteUri},
+            {"version", 1},
+            {"text", std::string(kLongestDocument + 1, ' ')}}}});
+  input_ << "Content-Length: " << kLongestMessage + 1 << "\r\n\r\n"
+         << std::string(kLongestMessage + 1, '{');
+  Request(2, "shutdown", nullptr);
+  Notify("exit", nullptr);
+  int status = -1;
+  const std::vector<json> messages = Serve(&status);
+  ASSERT_EQ(messages.size(), 4u);
+  EXPECT_EQ(messages[1]["method"], "textDocument/publishDiagnostics");
+  const json& said = messages[1]["params"]["diagnostics"];
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_NE(said[0]["message"].get<std::string>().find("8 MiB"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(messages[2]["error"]["code"], -32600);
+  EXPECT_EQ(messages[3]["id"], 2);
+  EXPECT_EQ(status, 0);
+}
+
 TEST_F(LanguageServerTest, MessagesOfTheWrongShapeAreRefusedOneByOne) {
   // Before `initialize`: the protocol's own error, and a notification is
   // dropped.
