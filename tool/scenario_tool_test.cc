@@ -457,6 +457,18 @@ TEST(ScenarioToolTest, ANameWindowsForbidsIsNamed) {
             std::string::npos)
       << run.err;
   EXPECT_EQ(files.files.size(), kWindowsFileNames ? 2u : 5u);
+  // New texts and decompiled ones are warned of as the package is.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"new", "L<", "1", "-o", "n"},
+        {"new", "L.", "1", "-o", "n"},
+        {"decompile", "out", "--route-name", "R", "--train-number", "7:30",
+         "-o", "d"}}) {
+    if (kWindowsFileNames && args[0] == "decompile") continue;  // none made
+    run = Tool(files, args);
+    EXPECT_NE(run.err.find("che Windows non ammette"), std::string::npos)
+        << args[1] << "\n"
+        << run.err;
+  }
 }
 
 // A text can hold escape sequences; the terminal that shows its lines

@@ -125,6 +125,7 @@ int DecompileCommand(const DecompileOptions& options, FileSystem& files,
     return voice.Fail(out, err,
                       NameFaultText(fault, identity, is_route, language));
   }
+  voice.WarnIfNotForWindows(err, identity);
   package.route_name = identity.route_name;
   package.train_number = identity.train_number;
 

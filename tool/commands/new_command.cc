@@ -42,6 +42,7 @@ int NewCommand(const NewOptions& options, FileSystem& files, std::ostream& out,
     return voice.Fail(
         out, err, NameFaultText(fault, identity, is_route, options.language));
   }
+  voice.WarnIfNotForWindows(err, identity);
   const FileNames names(options.output, options.route_name,
                         options.train_number);
   const std::string route = names.RouteSource();

@@ -305,13 +305,7 @@ bool ReadAuthorTexts(const CompileOptions& options, const Voice& voice,
   if (fault != NameFault::kNone) {
     return fail(NameFaultText(fault, *identity, is_route, options.language));
   }
-  // Accepted here, but not where most of the simulator's users are.
-  if (CheckForWindows(*identity, &is_route) != NameFault::kNone) {
-    Voice::Say(err,
-               ToolText(ToolMessage::kNotForWindows, options.language,
-                        {NameFaultText(NameFault::kNotForWindows, *identity,
-                                       is_route, options.language)}));
-  }
+  Voice{"", options.language}.WarnIfNotForWindows(err, *identity);
   return true;
 }
 

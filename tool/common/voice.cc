@@ -23,4 +23,14 @@ int Voice::Fail(std::ostream& out, std::ostream& err,
   return kExitFailure;
 }
 
+void Voice::WarnIfNotForWindows(std::ostream& err,
+                                const Identity& identity) const {
+  bool is_route = true;
+  if (CheckForWindows(identity, &is_route) != NameFault::kNone) {
+    Say(err, ToolText(ToolMessage::kNotForWindows, language,
+                      {NameFaultText(NameFault::kNotForWindows, identity,
+                                     is_route, language)}));
+  }
+}
+
 }  // namespace scenario

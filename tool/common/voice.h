@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "base/file_names.h"
 #include "messages/messages.h"
 
 namespace scenario {
@@ -23,6 +24,10 @@ struct Voice {
   // with nothing. Returns the tool's exit status for it.
   int Fail(std::ostream& out, std::ostream& err,
            const std::string& message) const;
+
+  // A warning where a name is accepted here but would not do as a Windows
+  // file name, where most of the simulator's users are.
+  void WarnIfNotForWindows(std::ostream& err, const Identity& identity) const;
 };
 
 }  // namespace scenario
