@@ -272,7 +272,8 @@ TEST_F(ReplacementTest, TheUndoingTouchesOnlyWhatTheRunWrote) {
   std::ofstream(Path("t_linea.txt"), std::ios::app) << " and the author's";
   // A journal as another run would have left it, naming a file of the
   // user's as new where none stood.
-  std::ofstream(Path(".scenario-4194305-7-0badf00d-0.journal"))
+  std::ofstream(Path(".scenario-4194305-7-0badf00d-0.journal"),
+                std::ios::binary)
       << "scenario journal 2\n005:r.sim0:0:1;2;3;4;1;2;3;4;\n";
   std::unique_ptr<FolderLock> lock;
   ASSERT_TRUE(disk_.LockFolder(folder_.path().string(), &lock).ok());

@@ -92,22 +92,23 @@ class WindowsFolderLock : public FolderLock {
 }  // namespace
 
 Entry EntryAt(const std::string& path) {
-  const DWORD attributes = ::GetFileAttributesW(WindowsPath(path).c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return Entry::kNone;
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Entry::kFolder;
-  if (attributes & (FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT)) {
-    return Entry::kOther;
+  const std::wstring name = WindowsPath(path);
+  const DWORD attributes = ::GetFileAttributesW(name.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Entry::kFolder;
+    if (attributes & (FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT)) {
+      return Entry::kOther;
+    }
   }
-  // A device's name (NUL, CON, COM1) in any folder may still pass for a
-  // file by its attributes: what it opens as tells.
+  // A device's name (NUL, CON, COM1) in any folder has no attributes, or
+  // passes for a file by them: what it opens as tells.
   Handle opened(::CreateFileW(
-      WindowsPath(path).c_str(), 0,
-      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+      name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (opened.ok() && ::GetFileType(opened.get()) != FILE_TYPE_DISK) {
     return Entry::kOther;
   }
-  return Entry::kFile;
+  return attributes == INVALID_FILE_ATTRIBUTES ? Entry::kNone : Entry::kFile;
 }
 
 // A file its owner marked read-only, which the move would refuse on
