@@ -1652,6 +1652,12 @@ constexpr struct {
     {ToolMessage::kServerTextTooLarge,
      "il testo supera {} MiB, più di qualsiasi linea: non si controlla",
      "the text is larger than {} MiB, more than any route's: it is not checked"},
+    {ToolMessage::kImportBlockParts,
+     "{}: un blocco del file ha più di {} nodi, tag, riferimenti e membri: "
+     "nessun file onesto ne ha tanti, non si legge",
+     "{}: a block of the file holds more than {} nodes, tags, node "
+     "references and members: no honest file has so many, and it is not "
+     "read"},
     {ToolMessage::kImportNoRelation, "nessuna relazione di treno {} nel file",
      "no train relation {} in the file"},
     {ToolMessage::kImportNoStation,

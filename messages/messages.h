@@ -186,6 +186,7 @@ enum class ToolMessage {
   kImportMembers,
   kImportLongElement,
   kServerTextTooLarge,
+  kImportBlockParts,
   kImportNoRelation,
   kImportNoStation,
   kImportNoPath,

@@ -165,6 +165,8 @@ std::string OsmFaultText(const OsmFault& fault, const std::string& file,
       return ToolText(ToolMessage::kImportMembers, lang, {file, id, most});
     case OsmFault::Kind::kLongElement:
       return ToolText(ToolMessage::kImportLongElement, lang, {file, most});
+    case OsmFault::Kind::kBlockParts:
+      return ToolText(ToolMessage::kImportBlockParts, lang, {file, most});
     case OsmFault::Kind::kNone:
     case OsmFault::Kind::kUnreadable:
       break;

@@ -106,6 +106,178 @@ void CheckXmlElements(const std::string& path) {
   input->close();
 }
 
+// The parts of one PBF block an honest file's block never comes near:
+// the reader turns each into 16 bytes or more before a handler sees it,
+// so a block of millions of node references held in a few kilobytes would
+// take gigabytes.
+constexpr size_t kMostBlockParts = size_t{2} << 20;
+// Blocks smaller than this once inflated cannot hold enough parts to
+// matter, and are left to the reader alone.
+constexpr uint32_t kSmallBlock = uint32_t{1} << 20;
+// The bounds the reader keeps itself: a block past them is its to refuse.
+constexpr uint32_t kLongestBlobHeader = 64 << 10;
+constexpr uint32_t kLongestBlob = 32 << 20;
+
+// The parts of one way, node or relation: its tags and its node
+// references or members. Throws PastBound at a way past its bound.
+size_t PartsOfWay(protozero::data_view data) {
+  protozero::pbf_reader way(data);
+  int64_t id = 0;
+  size_t parts = 1;
+  while (way.next()) {
+    switch (way.tag()) {
+      case 1:  // id
+        id = way.get_int64();
+        break;
+      case 2:  // keys
+        parts += way.get_packed_uint32().size();
+        break;
+      case 8: {  // refs
+        const size_t refs = way.get_packed_sint64().size();
+        if (refs > kMostWayNodes) {
+          throw PastBound{OsmFault::Kind::kWayNodes, id, kMostWayNodes};
+        }
+        parts += refs;
+        break;
+      }
+      default:
+        way.skip();
+    }
+  }
+  return parts;
+}
+
+size_t PartsOf(protozero::data_view data, uint32_t keys, uint32_t list) {
+  protozero::pbf_reader object(data);
+  size_t parts = 1;
+  while (object.next()) {
+    if (object.tag() == keys) {
+      parts += object.get_packed_uint32().size();
+    } else if (object.tag() == list) {
+      parts += object.get_packed_sint64().size();
+    } else {
+      object.skip();
+    }
+  }
+  return parts;
+}
+
+// The parts of an inflated PrimitiveBlock: every node, every tag, every
+// node reference and member.
+size_t PartsOfBlock(protozero::data_view data) {
+  size_t parts = 0;
+  protozero::pbf_reader block(data);
+  while (block.next(2)) {  // primitivegroup
+    protozero::pbf_reader group = block.get_message();
+    while (group.next()) {
+      switch (group.tag()) {
+        case 1:  // nodes: keys 2
+          parts += PartsOf(group.get_view(), 2, 0);
+          break;
+        case 2:  // dense nodes: ids 1, keys and values 10
+          parts += PartsOf(group.get_view(), 10, 1);
+          break;
+        case 3:  // ways
+          parts += PartsOfWay(group.get_view());
+          break;
+        case 4:  // relations: keys 2, members 9
+          parts += PartsOf(group.get_view(), 2, 9);
+          break;
+        default:
+          group.skip();
+      }
+      if (parts > kMostBlockParts) {
+        throw PastBound{OsmFault::Kind::kBlockParts, 0, kMostBlockParts};
+      }
+    }
+  }
+  return parts;
+}
+
+// Walks a PBF file's blocks before the reader does, inflating only the
+// large ones, for a block whose parts would take far more memory than any
+// honest file's. What the walk cannot follow (a damaged header, a
+// compression other than zlib) it leaves to the reader, which refuses it
+// in its own words.
+void CheckPbfBlocks(const std::string& path) {
+  DiskFileSystem disk;
+  std::unique_ptr<RandomAccessFile> file;
+  if (!disk.Open(path, &file, std::numeric_limits<size_t>::max()).ok()) return;
+  const auto read = [&](uint64_t at, size_t n, std::string* bytes) {
+    bytes->resize(n);
+    size_t got = 0;
+    return file->ReadAt(at, bytes->data(), n, &got).ok() && got == n;
+  };
+  std::string bytes, inflated;
+  for (uint64_t at = 0; at + 4 <= file->size();) {
+    if (!read(at, 4, &bytes)) return;
+    // The header's length, most significant byte first.
+    uint32_t header_size = 0;
+    for (const char c : bytes) {
+      header_size = (header_size << 8) | static_cast<uint8_t>(c);
+    }
+    if (header_size > kLongestBlobHeader ||
+        !read(at + 4, header_size, &bytes)) {
+      return;
+    }
+    at += 4 + header_size;
+    bool data = false;
+    int32_t blob_size = -1;
+    protozero::pbf_reader header(bytes);
+    while (header.next()) {
+      if (header.tag() == 1) {
+        data = header.get_view() == protozero::data_view("OSMData");
+      } else if (header.tag() == 3) {
+        blob_size = header.get_int32();
+      } else {
+        header.skip();
+      }
+    }
+    if (blob_size < 0 || static_cast<uint32_t>(blob_size) > kLongestBlob) {
+      return;
+    }
+    const uint64_t blob_at = at;
+    at += static_cast<uint32_t>(blob_size);
+    if (!data) continue;
+    if (!read(blob_at, static_cast<size_t>(blob_size), &bytes)) return;
+    int32_t raw_size = 0;
+    protozero::data_view deflated, raw;
+    protozero::pbf_reader blob(bytes);
+    while (blob.next()) {
+      switch (blob.tag()) {
+        case 1:
+          raw = blob.get_view();
+          break;
+        case 2:
+          raw_size = blob.get_int32();
+          break;
+        case 3:
+          deflated = blob.get_view();
+          break;
+        default:
+          blob.skip();
+      }
+    }
+    if (raw.size() > 0) {
+      PartsOfBlock(raw);
+      continue;
+    }
+    if (raw_size <= static_cast<int32_t>(kSmallBlock) ||
+        static_cast<uint32_t>(raw_size) > kLongestBlob ||
+        deflated.size() == 0) {
+      continue;
+    }
+    inflated.resize(static_cast<size_t>(raw_size));
+    uLongf inflated_size = static_cast<uLongf>(raw_size);
+    if (uncompress(reinterpret_cast<Bytef*>(inflated.data()), &inflated_size,
+                   reinterpret_cast<const Bytef*>(deflated.data()),
+                   static_cast<uLong>(deflated.size())) != Z_OK) {
+      return;
+    }
+    PartsOfBlock(protozero::data_view(inflated.data(), inflated_size));
+  }
+}
+
 }  // namespace
 
 bool IsRail(const OsmTags& tags) {
@@ -128,7 +300,11 @@ bool ReadRailways(const std::string& path, RailwayData* data, OsmFault* fault,
     }
   }
   try {
-    if (!path.ends_with(".pbf")) CheckXmlElements(path);
+    if (path.ends_with(".pbf")) {
+      CheckPbfBlocks(path);
+    } else {
+      CheckXmlElements(path);
+    }
     // The routes, and the ways they name.
     std::unordered_set<int64_t> named_ways;
     struct Routes : osmium::handler::Handler {

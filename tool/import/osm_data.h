@@ -67,6 +67,8 @@ struct OsmFault {
     kWayNodes,     // a way of more than `most` nodes
     kMembers,      // a route relation of more than `most` members
     kLongElement,  // more than `most` bytes of XML in one element
+    kBlockParts,   // a PBF block of more than `most` nodes, tags, node
+                   // references and members
   };
   Kind kind = Kind::kNone;
   std::string text;

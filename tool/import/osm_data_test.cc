@@ -91,15 +91,18 @@ TEST(OsmDataTest, AFileThatIsNoOpenStreetMapDataIsToldSo) {
 TEST(OsmDataTest, HostileFilesAreRefusedAtEachBound) {
   using namespace osmium::builder::attr;  // NOLINT: the builders' own idiom
   TemporaryFolder folder("osm_data_test");
-  const auto pbf = [&](const std::string& name, size_t nodes, size_t members) {
+  const auto pbf = [&](const std::string& name, size_t nodes, size_t members,
+                       int ways = 1) {
     const std::string path = folder / name;
     osmium::memory::Buffer buffer{1 << 20,
                                   osmium::memory::Buffer::auto_grow::yes};
     std::vector<osmium::object_id_type> refs(nodes);
     std::iota(refs.begin(), refs.end(), 1);
     osmium::builder::add_node(buffer, _id(1), _location(9.5, 47.2));
-    osmium::builder::add_way(buffer, _id(7), _nodes(refs),
-                             _tag("railway", "rail"));
+    for (int way = 0; way < ways; ++way) {
+      osmium::builder::add_way(buffer, _id(7 + way), _nodes(refs),
+                               _tag("railway", "rail"));
+    }
     std::vector<member_type> list(members, member_type('w', 7));
     osmium::builder::add_relation(buffer, _id(70), _members(list),
                                   _tag("type", "route"),
@@ -134,6 +137,11 @@ TEST(OsmDataTest, HostileFilesAreRefusedAtEachBound) {
        OsmFault::Kind::kMembers},
       {pbf("within.osm.pbf", kMostWayNodes, kMostRouteMembers),
        OsmFault::Kind::kNone},
+      // Found before the reader inflates the block: a block of millions of
+      // references in kilobytes, by one way or by many within their bound.
+      {pbf("longest-way.osm.pbf", 3'000'000, 1), OsmFault::Kind::kWayNodes},
+      {pbf("full-block.osm.pbf", kMostWayNodes, 1, 25),
+       OsmFault::Kind::kBlockParts},
       {xml("long-value.osm", kLongestXmlElement), OsmFault::Kind::kLongElement},
       {xml("long-value.osm.gz", 16 << 20), OsmFault::Kind::kLongElement},
       {xml("within.osm.gz", 255), OsmFault::Kind::kNone},
