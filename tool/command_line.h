@@ -1,7 +1,6 @@
 #ifndef TOOL_COMMAND_LINE_H_
 #define TOOL_COMMAND_LINE_H_
 
-#include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
 
@@ -14,6 +13,10 @@
 #include "tool/commands/package_command.h"
 #include "tool/commands/run_command.h"
 #include "tool/commands/view_command.h"
+
+namespace CLI {
+class App;
+}  // namespace CLI
 
 namespace scenario {
 

@@ -2,6 +2,7 @@
 // from the tool's own command line, and the source texts' reference and
 // editor grammar, from the compiler's tables, into a folder. Run by the
 // build.
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <fstream>
 #include <iostream>

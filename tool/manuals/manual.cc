@@ -1,5 +1,6 @@
 #include "tool/manuals/manual.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <sstream>
 #include <vector>

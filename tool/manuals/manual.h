@@ -1,8 +1,11 @@
 #ifndef TOOL_MANUALS_MANUAL_H_
 #define TOOL_MANUALS_MANUAL_H_
 
-#include <CLI/CLI.hpp>
 #include <string>
+
+namespace CLI {
+class App;
+}  // namespace CLI
 
 namespace scenario {
 
