@@ -18,11 +18,7 @@ TEST(ScenarioToolProcessTest, OutputAndMemoryFailures) {
   const std::string dump = tool + " dump --kind plan ";
   // AddressSanitizer reserves terabytes of address space up front: under
   // it no memory limit can be set, and the reads' own bound is shown alone.
-#if defined(__SANITIZE_ADDRESS__)
-  const std::string limit = "";
-#else
-  const std::string limit = "ulimit -v 500000; ";
-#endif
+  const std::string limit = SCENARIO_SANITIZED ? "" : "ulimit -v 500000; ";
   struct Case {
     std::string command;
     const char* err;
