@@ -110,7 +110,10 @@ fi
 
 # The same flags for run and test, so that going from one to the other
 # rebuilds nothing; CI makes warnings errors with SCENARIO_WERROR=ON.
+# Debugging data as line tables: a failure's backtrace keeps its files and
+# lines, and the build takes a quarter less than with full data.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DSCENARIO_WERROR="${SCENARIO_WERROR:-OFF}" >/dev/null
 if [[ "$1" == run ]]; then
   cmake --build build --target scenario-writer
