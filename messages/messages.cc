@@ -1464,10 +1464,9 @@ constexpr struct {
     {ToolMessage::kStockAtLeast,
      "{} deve essere almeno {}: un treno più lento non fa orario",
      "{} must be at least {}: no timetable is kept by a slower train"},
-    {ToolMessage::kStockTooManyPoints,
-     "tractive_effort ha più di {} punti", "tractive_effort has more than {} points"},
-    {ToolMessage::kStockTooLong,
-     "il treno \"{}\" è lungo {} m: al più {} m",
+    {ToolMessage::kStockTooManyPoints, "tractive_effort ha più di {} punti",
+     "tractive_effort has more than {} points"},
+    {ToolMessage::kStockTooLong, "il treno \"{}\" è lungo {} m: al più {} m",
      "the train \"{}\" is {} m long: at most {} m"},
     {ToolMessage::kStockPositive, "{} deve essere un numero maggiore di 0",
      "{} must be a number greater than 0"},
@@ -1651,7 +1650,8 @@ constexpr struct {
      "long, and it is not read"},
     {ToolMessage::kServerTextTooLarge,
      "il testo supera {} MiB, più di qualsiasi linea: non si controlla",
-     "the text is larger than {} MiB, more than any route's: it is not checked"},
+     "the text is larger than {} MiB, more than any route's: it is not "
+     "checked"},
     {ToolMessage::kImportBlockParts,
      "{}: un blocco del file ha più di {} nodi, tag, riferimenti e membri: "
      "nessun file onesto ne ha tanti, non si legge",
