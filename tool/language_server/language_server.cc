@@ -806,6 +806,17 @@ bool ReadHeader(std::istream& in, std::string* header) {
   return false;
 }
 
+// The protocol's own error for a message that names no request.
+void SendError(std::ostream& out, int code, const char* message) {
+  const std::string error =
+      json{{"jsonrpc", "2.0"},
+           {"id", nullptr},
+           {"error", {{"code", code}, {"message", message}}}}
+          .dump();
+  out << "Content-Length: " << error.size() << "\r\n\r\n" << error;
+  out.flush();
+}
+
 }  // namespace
 
 int ServeLanguageProtocol(std::istream& in, std::ostream& out,
@@ -841,13 +852,7 @@ int ServeLanguageProtocol(std::istream& in, std::ostream& out,
         }
         length -= piece;
       }
-      const std::string error =
-          json{{"jsonrpc", "2.0"},
-               {"id", nullptr},
-               {"error", {{"code", -32600}, {"message", "message too large"}}}}
-              .dump();
-      out << "Content-Length: " << error.size() << "\r\n\r\n" << error;
-      out.flush();
+      SendError(out, -32600, "message too large");
       continue;
     }
     std::string body(length, '\0');
@@ -856,13 +861,7 @@ int ServeLanguageProtocol(std::istream& in, std::ostream& out,
     }
     const json message = json::parse(body, nullptr, /*allow_exceptions=*/false);
     if (message.is_discarded()) {
-      const std::string error =
-          json{{"jsonrpc", "2.0"},
-               {"id", nullptr},
-               {"error", {{"code", -32700}, {"message", "parse error"}}}}
-              .dump();
-      out << "Content-Length: " << error.size() << "\r\n\r\n" << error;
-      out.flush();
+      SendError(out, -32700, "parse error");
       continue;
     }
     std::vector<json> replies;
