@@ -196,9 +196,10 @@ size_t PartsOfBlock(protozero::data_view data) {
 
 // Walks a PBF file's blocks before the reader does, inflating only the
 // large ones, for a block whose parts would take far more memory than any
-// honest file's. What the walk cannot follow (a damaged header, a
-// compression other than zlib) it leaves to the reader, which refuses it
-// in its own words.
+// honest file's. What the walk cannot follow (a header past the reader's
+// bounds, a compression other than zlib) it leaves to the reader, which
+// refuses it in its own words; bytes that are no protobuf are refused here
+// as unreadable.
 void CheckPbfBlocks(const std::string& path) {
   DiskFileSystem disk;
   std::unique_ptr<RandomAccessFile> file;
