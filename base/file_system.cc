@@ -34,12 +34,11 @@ constexpr std::string_view kTemporarySuffix = ".tmp";
 // The list of one replacement's changes, while it is under way.
 constexpr std::string_view kJournalSuffix = ".journal";
 
-// Who made one of the program's names.
+// Who made one of the program's names; the token only keeps names apart.
 struct Maker {
   unsigned long process = 0;
   uint64_t start = 0;
   std::string token;
-  bool operator==(const Maker&) const = default;
 };
 
 const Maker& ThisRun() {
@@ -92,7 +91,6 @@ std::optional<Maker> MakerOf(std::string_view name, std::string_view suffix) {
   Maker maker;
   maker.process = std::strtoul(std::string(parts[0]).c_str(), nullptr, 10);
   maker.start = std::strtoull(std::string(parts[1]).c_str(), nullptr, 10);
-  maker.token = std::string(parts[2]);
   return maker;
 }
 
@@ -115,6 +113,21 @@ std::mutex& JournalsMutex() {
 std::set<std::string>& JournalsUnderWay() {
   static std::set<std::string> journals;
   return journals;
+}
+
+// Why nothing may be written where `entry` stands: a folder, or anything
+// but a regular file (a device, a pipe, a link); 0 where a file may go.
+int OutputRefusal(Entry entry) {
+  switch (entry) {
+    case Entry::kNone:
+    case Entry::kFile:
+      return 0;
+    case Entry::kFolder:
+      return EISDIR;
+    case Entry::kOther:
+      break;
+  }
+  return disk::kNotARegularFile;
 }
 
 // One file's change within a replacement, with the names it goes by.
@@ -376,7 +389,7 @@ class Replacement {
       if (c.kind == FileChange::kCreate && entry != Entry::kNone) {
         return EEXIST;
       }
-      if (entry == Entry::kOther) return disk::kNotARegularFile;
+      if (int number = OutputRefusal(entry)) return number;
       if (int number = disk::Refuses(c.target)) return number;
       c.existed = entry != Entry::kNone;
       if (c.existed && !disk::IdentityOf(c.target, &c.old)) return ENOENT;
@@ -577,16 +590,10 @@ Status DiskFileSystem::Remove(const std::string& path) {
 }
 
 Status DiskFileSystem::CheckOutput(const std::string& path) {
-  switch (disk::EntryAt(path)) {
-    case Entry::kNone:
-    case Entry::kFile:
-      return Status::Ok();
-    case Entry::kFolder:
-      return Status::FileError(Operation::kWrite, path, EISDIR);
-    case Entry::kOther:
-      break;
-  }
-  return Status::NotAFile(path);
+  const int number = OutputRefusal(disk::EntryAt(path));
+  if (number == 0) return Status::Ok();
+  if (number == disk::kNotARegularFile) return Status::NotAFile(path);
+  return Status::FileError(Operation::kWrite, path, number);
 }
 
 bool DiskFileSystem::SameFile(const std::string& a, const std::string& b) {

@@ -100,6 +100,16 @@ class ToolFolderTest : public ::testing::Test {
   std::string Bytes(const std::string& name) {
     return Run("cat D/" + name).output;
   }
+  // Each command, run in D, refused with status 2 for "not a file".
+  void ExpectNoFile(std::initializer_list<const char*> commands) {
+    for (const char* command : commands) {
+      const Ran ran = Run(std::string("cd D && ") + command + " --lang en");
+      EXPECT_EQ(ran.status, kExitFailure) << command << "\n" << ran.output;
+      EXPECT_NE(ran.output.find("not a file"), std::string::npos)
+          << command << "\n"
+          << ran.output;
+    }
+  }
 
   std::string folder_;
 };
@@ -108,17 +118,11 @@ class ToolFolderTest : public ::testing::Test {
 // never waited on.
 TEST_F(ToolFolderTest, WhatIsNoFileIsNotWaitedFor) {
   ASSERT_EQ(Run("cd D && mkfifo R_linea.txt R_1-.txt C.dat S.sim").status, 0);
-  for (const char* command :
-       {"$T check R_linea.txt R_1-.txt", "$T compile R_linea.txt R_1-.txt",
-        "$T dump C.dat", "$T decompile C.dat S.sim -o out",
-        "$T plot R_linea.txt R_1-.txt -o p.svg",
-        "$T report R_linea.txt R_1-.txt -o p.html"}) {
-    const Ran ran = Run(std::string("cd D && ") + command + " --lang en");
-    EXPECT_EQ(ran.status, kExitFailure) << command << "\n" << ran.output;
-    EXPECT_NE(ran.output.find("not a file"), std::string::npos)
-        << command << "\n"
-        << ran.output;
-  }
+  ExpectNoFile({"$T check R_linea.txt R_1-.txt",
+                "$T compile R_linea.txt R_1-.txt", "$T dump C.dat",
+                "$T decompile C.dat S.sim -o out",
+                "$T plot R_linea.txt R_1-.txt -o p.svg",
+                "$T report R_linea.txt R_1-.txt -o p.html"});
 }
 
 // Outputs are regular files or nothing: a pipe at any output's name, or a
@@ -129,21 +133,13 @@ TEST_F(ToolFolderTest, NoOutputReplacesAPipeOrADevice) {
                 "mkfifo q/P_1.dat && mkfifo m.osm.pbf m.osm m.osm.gz")
                 .status,
             0);
-  for (const char* command :
-       {"$T plot P_linea.txt P_1-.txt -o f",
-        "$T plot P_linea.txt P_1-.txt -o n",
-        "$T report P_linea.txt P_1-.txt -o f",
-        "$T run P_linea.txt P_1-.txt --write-times f",
-        "$T run P_linea.txt P_1-.txt --write-times n",
-        "$T compile P_linea.txt P_1-.txt -o q",
-        "$T import-osm m.osm.pbf --list", "$T import-osm m.osm --list",
-        "$T import-osm m.osm.gz --list"}) {
-    const Ran ran = Run(std::string("cd D && ") + command + " --lang en");
-    EXPECT_EQ(ran.status, kExitFailure) << command << "\n" << ran.output;
-    EXPECT_NE(ran.output.find("not a file"), std::string::npos)
-        << command << "\n"
-        << ran.output;
-  }
+  ExpectNoFile(
+      {"$T plot P_linea.txt P_1-.txt -o f", "$T plot P_linea.txt P_1-.txt -o n",
+       "$T report P_linea.txt P_1-.txt -o f",
+       "$T run P_linea.txt P_1-.txt --write-times f",
+       "$T run P_linea.txt P_1-.txt --write-times n",
+       "$T compile P_linea.txt P_1-.txt -o q", "$T import-osm m.osm.pbf --list",
+       "$T import-osm m.osm --list", "$T import-osm m.osm.gz --list"});
   EXPECT_EQ(Run("cd D && test -p f && test -L n && test -p q/P_1.dat && "
                 "test ! -e q/P_1.sim && test -c /dev/null")
                 .status,
